@@ -1,0 +1,14 @@
+#pragma once
+// Subcommands of the `zelbar` command line. Each adds itself to the parser
+// and returns the action that runs it, giving the exit status.
+#include <CLI/CLI.hpp>
+#include <functional>
+
+namespace zelbar::cli {
+
+using Action = std::function<int()>;
+
+Action addEval(CLI::App& app);
+Action addCalc(CLI::App& app);
+
+}  // namespace zelbar::cli

@@ -1,0 +1,32 @@
+#pragma once
+// One engine: the application with its services, the shared model state, the
+// engine window and the override dialog. A process may hold several engines
+// side by side (batch tools); the component uses one for the whole process.
+#include "model/model_state.h"
+#include "toolkit/application.h"
+#include "window/frm_main.h"
+#include "window/frm_override.h"
+
+namespace zelbar {
+
+class Engine {
+ public:
+  Engine() { frmOverride.attach(frmMain); }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The component's start procedure: initialise the engine (which loads the
+  // engine window on its first touch of a control) and run one window-mode
+  // calculation on the window's fields.
+  void Main() {
+    frmMain.Initialize();
+    frmMain.Calculate();
+  }
+
+  ui::Application app;
+  ModelState state;
+  FrmOverride frmOverride{app};
+  FrmMain frmMain{app, state, frmOverride};
+};
+
+}  // namespace zelbar

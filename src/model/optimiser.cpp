@@ -1,0 +1,87 @@
+// The rotor speed search, through which every calculation of the window and
+// of the public class runs, and the painters of the "Calculate" button.
+#include "toolkit/convert.h"
+#include "window/frm_main.h"
+
+namespace zelbar {
+
+namespace {
+constexpr int kSearchTopRPH = 36;     // upper end of the search, rev/h
+constexpr int kSearchBottomRPH = 2;   // the search never goes below 2 rev/h
+constexpr double kHalfStepRPH = 0.5;  // refinement around the best whole speed
+}  // namespace
+
+void FrmMain::OptimizeRPH() {
+  s.MaxRPH = kSearchTopRPH;
+  trials.clear();
+  auto trial = [&](double rph) {
+    s.RPH = rph;
+    Calculate();
+    trials.emplace_back(rph, s.Sect1Wout);
+    return s.Sect1Wout;
+  };
+  if (!s.OptRPH) {
+    Calculate();
+  } else {
+    txtRPH->setEnabled(false);
+    TrialWout[kSearchBottomRPH] = trial(kSearchBottomRPH);
+    // Upward search: the last whole speed before the outlet humidity rose.
+    int rph = kSearchBottomRPH + 1;
+    while (rph <= s.MaxRPH) {
+      TrialWout[rph] = trial(rph);
+      if (TrialWout[rph] > TrialWout[rph - 1]) break;
+      ++rph;
+    }
+    const int best = rph - 1;
+    if (best == kSearchBottomRPH) {
+      TrialWout[1] = trial(best + kHalfStepRPH);
+      if (TrialWout[1] > TrialWout[kSearchBottomRPH]) trial(kSearchBottomRPH);
+    } else {
+      TrialWout[0] = trial(best - kHalfStepRPH);
+      TrialWout[1] = trial(best + kHalfStepRPH);
+      // Ties go to the later index: whole speeds over the half steps, and a
+      // higher whole speed over a lower one.
+      double bestValue = TrialWout[best];
+      int winner = best;
+      for (int i = 0; i <= best; ++i) {
+        if (TrialWout[i] <= bestValue) {
+          winner = i;
+          bestValue = TrialWout[i];
+        }
+      }
+      const double chosen = winner == 0 ? best - kHalfStepRPH : winner == 1 ? best + kHalfStepRPH : best;
+      trial(chosen);
+    }
+    txtRPH->setText(plain(s.RPH));
+  }
+  CalcNeeded = false;
+  CheckCalc();
+  lblDate->setCaption(formatShortDate(app().today(), app().locale));
+}
+
+void FrmMain::chkOptRPH_Click() {
+  if (chkOptRPH->value() == 0) {
+    s.OptRPH = false;
+    txtRPH->setEnabled(true);
+  } else {
+    txtRPH->setEnabled(false);
+    s.OptRPH = true;
+    s.MaxRPH = static_cast<std::int16_t>(limits.RPHMax);
+  }
+  CalcNeeded = true;
+  CheckCalc();
+}
+
+void FrmMain::CheckCalc() {
+  if (!CalcNeeded) {
+    cmdCalc->setCaption("Calculation Complete");
+    cmdCalc->setBackColor(ui::kButtonFace);
+  } else {
+    cmdCalc->setBackColor(ui::kYellow);
+    cmdCalc->setCaption("Requires Calculation");
+  }
+}
+
+void FrmMain::Wait() { app().screen.setMousePointer(ui::kDefaultPointer); }
+
+}  // namespace zelbar

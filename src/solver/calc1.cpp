@@ -1,0 +1,172 @@
+// One solver run on the engine window: the inputs it takes from the window,
+// the run itself, and the results it writes back to the window's labels.
+#include <cmath>
+
+#include "model/units.h"
+#include "psychro/psychrometrics.h"
+#include "window/frm_main.h"
+
+namespace zelbar {
+
+CellSelections FrmMain::readSelections() const {
+  CellSelections sel;
+  sel.model = -1;
+  for (int i = 0; i <= 4; ++i)
+    if (optModel(i).value()) sel.model = i;
+  sel.iso0 = chkIso(0).value() == 1;
+  sel.iso1 = chkIso(1).value() == 1;
+  sel.iso2 = chkIso(2).value() == 1;
+  sel.iso3 = chkIso(3).value() == 1;
+  sel.iso6 = chkIso(6).value() == 1;
+  sel.rhMin3Positive = num(*txtRHmin3) / 100 > 0;
+  return sel;
+}
+
+void FrmMain::refreshSectionInputs() {
+  const bool si = chkSI->value() != 0;
+  if (si) {
+    s.Sect2Ti = num(*txtTr);
+    if (!keepSect2Wi) s.Sect2Wi = num(*txtYr) / units::kGramsPerKg;
+    s.Sect3Ti = num(*txtT3);
+    s.Sect3Wi = num(*txtY3) / units::kGramsPerKg;
+    s.Sect1Vel = num(*txtVelp);
+    s.Sect2Vel = num(*txtVel2);
+    s.Sect3Vel = num(*txtVel3);
+  } else {
+    s.Sect2Ti = units::celsiusFromFahrenheit(num(*txtTr));
+    if (!keepSect2Wi) s.Sect2Wi = num(*txtYr) / units::kGrainsPerLb;
+    s.Sect3Ti = units::celsiusFromFahrenheit(num(*txtT3));
+    s.Sect3Wi = num(*txtY3) / units::kGrainsPerLb;
+    s.Sect1Vel = num(*txtVelp) * units::kMpsPerFpm;
+    s.Sect2Vel = num(*txtVel2) * units::kMpsPerFpm;
+    s.Sect3Vel = num(*txtVel3) * units::kMpsPerFpm;
+  }
+  s.RotorDepthMM = num(*txtDepth);
+  txtPF->setText(plain(s.PerfFactor * 100));
+  solver.Kp = num(*txtK);
+  solver.K3 = num(*txtfnr) / 100 * solver.Kp;
+  solver.RHmin3 = num(*txtRHmin3) / 100;
+  CheckInletSaturation();
+  s.RotorDepth = s.RotorDepthMM / 1000;
+}
+
+void FrmMain::UpdatePieChart() {
+  const double shares[3] = {s.Sect2Fraction * 100, s.Sect3Fraction * 100,
+                            (1 - s.Sect2Fraction - s.Sect3Fraction) * 100};
+  for (int column = 1; column <= 3; ++column) {
+    MSPieChart->setColumn(column);
+    MSPieChart->setData(plain(shares[column - 1]));
+  }
+}
+
+double FrmMain::DeltaPfn(double, double velocityFpm, double tempF, double pRatio) const {
+  return DeltaP(s.RotorDepthMM, velocityFpm, tempF, pRatio);
+}
+
+void FrmMain::Calc1() {
+  RotorSolver& r = solver;
+  app().screen.setMousePointer(ui::kHourglass);
+  if (s.Sect3Fraction == 0) chkSect3Moist->setValue(0);
+  txtKf->setText(plain(sorbent.MaxLoading * 100));
+  if (!s.DLLMode) refreshSectionInputs();
+  s.RotorDepthMM = s.RotorDepth * 1000;
+  if (s.Sect2Fraction == 0) s.Sect2Tout = s.Sect2Wout = 0;
+  if (s.Sect3Fraction == 0) s.Sect3Tout = s.Sect3Wout = 0;
+
+  r.c = {CpAir, CpVapor, CpMatrix, MolRatio};
+  r.RhoMatrix = RhoMatrix;
+  r.hottestInlet();
+  r.massFluxesAndDurations();
+  sorbent.AdsHeatFactor = num(*txtH);
+  r.passGeometry();
+  UpdatePieChart();
+  r.startProcessInlet();
+  r.capacityRatios();
+
+  r.sel = readSelections();
+  if (r.sel.model < 0 || r.sel.model > 3) raise(err::kNoIsotherm);  // "Valtrope" has no transfer law
+  r.loadingBounds();
+  lblWmin->setCaption(fmt(r.Wmin, "0.0000"));
+  lblWmax->setCaption(fmt(r.Wmax, "0.0000"));
+  r.initialProfile();
+
+  r.autoFactorA = chkAutoFa->value() == 1;
+  if (!r.autoFactorA) r.factorAManual = num(txtHt(7)) / 100;
+  r.writeFactorA = [this](double a) { txtHt(7).setText(fmt(a, "###0")); };
+  r.iterate();
+  r.closeBalances();
+  showResults();
+
+  app().screen.setMousePointer(ui::kDefaultPointer);
+  CalcNeeded = false;
+  CheckCalc();
+}
+
+void FrmMain::showResults() {
+  const RotorSolver& r = solver;
+  const bool si = chkSI->value() != 0;
+  const double wScale = si ? units::kGramsPerKg : units::kGrainsPerLb;
+  auto temp = [&](double c) { return si ? c : units::fahrenheitFromCelsius(c); };
+  auto moisture = [&](double w, const char* below10) {
+    const double v = w * wScale;
+    return fmt(v, v >= 10 ? "##0.0" : below10);
+  };
+  auto heat = [&](double tin, double tout, double win, double wout) {
+    double ratio = 0;
+    return RotorSolver::heatRatio(tin, tout, win, wout, si, ratio) ? fmt(ratio, "####0") : std::string("n/a");
+  };
+  // Heat ratios in the order section 3, section 2, process.
+  const std::string heat3 = heat(s.Sect3Ti, s.Sect3Tout, s.Sect3Wi, s.Sect3Wout);
+  const std::string heat2 = heat(s.Sect2Ti, s.Sect2Tout, s.Sect2Wi, s.Sect2Wout);
+  const std::string heat1 = heat(s.Sect1Ti, s.Sect1Tout, s.Sect1Wi, s.Sect1Wout);
+
+  // Dew points, rounded to one decimal through the display pattern.
+  const double pPsia = s.PressRatio * units::kStdAtmPsia;
+  auto dewPoint = [&](double& w, int i) {
+    const double dF = psychro::DPx(w, pPsia);
+    DewPtTempF[i] = num(fmt(dF, "##0.0"));
+    s.DewPtTemp[i] = num(fmt(si ? units::celsiusFromFahrenheit(dF) : dF, "##0.0"));
+  };
+  dewPoint(s.Sect1Wout, 0);
+  dewPoint(s.Sect2Wout, 1);
+  if (s.Sect3Fraction > 0) dewPoint(s.Sect3Wout, 2);
+  auto outletRH = [&](double t, double w) {
+    return fp::div(fp::div(s.PressRatio * w * 100, w + MolRatio), psychro::SatPress(t));
+  };
+  const double rh1 = outletRH(s.Sect1Tout, s.Sect1Wout);
+  const double rh2 = outletRH(s.Sect2Tout, s.Sect2Wout);
+
+  lblTBal->setCaption(fmt(s.Tbalance, "##0.00%"));
+  lblYbal->setCaption(fmt(s.Wbalance, "##0.00%"));
+  lblHbal->setCaption(r.dH2 != 0 ? fmt(s.Hbalance, "##0.00%") : std::string("n/a"));
+  lblWfinal->setCaption(fmt(r.Wfinal, "##0.0000"));
+
+  lblYoutP->setCaption(moisture(s.Sect1Wout, "##0.00"));
+  lblToutP->setCaption(fmt(temp(s.Sect1Tout), "##0.0"));
+  lbldTC->setCaption(si ? fmt(s.Sect1Tout - s.Sect1Ti, "##0.0") : fmt((s.Sect1Tout - s.Sect1Ti) * 1.8, "###.0"));
+  lbldW->setCaption(fmt((s.Sect1Wout - s.Sect1Wi) * wScale, si ? "##0.00" : "###.00"));
+  lblYout2->setCaption(moisture(s.Sect2Wout, "##0.00"));
+  lblTout2->setCaption(fmt(temp(s.Sect2Tout), "##0.0"));
+  lblYout3->setCaption(moisture(s.Sect3Wout, si ? "#0.00" : "##0.00"));
+  lblTout3->setCaption(fmt(temp(s.Sect3Tout), "##0.0"));
+  lblBTUlb3->setCaption(heat3);
+  if (s.Sect2Fraction == 0)
+    for (ui::Label* l : {lblTout2, lblYout2, lblBTUlb2, lbldP2, lblDPT2}) l->setCaption("");
+  if (s.Sect3Fraction == 0)
+    for (ui::Label* l : {lblTout3, lblYout3, lblBTUlb3, lbldP3, lblDPT3}) l->setCaption("");
+  lblBTUlb2->setCaption(heat2);
+  lblBTUlbP->setCaption(heat1);
+
+  auto pressureDrop = [&](double pa) { return si ? fmt(pa, "####0") : fmt(pa / units::kPaPerInWC, "#0.00"); };
+  lbldPp->setCaption(pressureDrop(s.Sect1DeltaP));
+  lbldP2->setCaption(pressureDrop(s.Sect2DeltaP));
+  if (s.Sect3Fraction > 0) lbldP3->setCaption(pressureDrop(s.Sect3DeltaP));
+
+  lblDPTp->setCaption(plain(s.DewPtTemp[0]));
+  lblDPT2->setCaption(plain(s.DewPtTemp[1]));
+  if (s.Sect3Fraction > 0) lblDPT3->setCaption(plain(s.DewPtTemp[2]));
+  lblRHpo->setCaption(fmt(rh1, "##0.0"));
+  lblRHro->setCaption(fmt(rh2, "##0.0"));
+}
+
+}  // namespace zelbar

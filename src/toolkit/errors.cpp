@@ -1,0 +1,22 @@
+#include "toolkit/errors.h"
+
+namespace zelbar {
+
+const char* errorDescription(int number) {
+  switch (number) {
+    case err::kInvalidCall: return "Invalid procedure call or argument";
+    case err::kOverflow: return "Overflow";
+    case err::kDivisionByZero: return "Division by zero";
+    case err::kTypeMismatch: return "Type mismatch";
+    case err::kNoPeriodicState: return "The wheel did not reach a periodic state in 10000 cycles";
+    case err::kReactivationNotDrier:
+      return "Reactivation air is not drier than process air: no moisture can be removed";
+    case err::kIsothermNotConverged: return "The isotherm inversion did not converge";
+    case err::kNotFinite: return "Input is not a finite number";
+    case err::kNoIsotherm: return "No isotherm is selected for this model";
+    case err::kCalculationRunning: return "A calculation is already running";
+    default: return "";
+  }
+}
+
+}  // namespace zelbar
