@@ -38,9 +38,10 @@ void FrmMain::Calculate() {
     s.PressRatio = units::pressRatio(Elevation);
   }
   s.PerfFactor = num(*txtPF) / 100;
+  if (!windowMode && componentPurgeFeedback) s.Sect2Wi = componentSect2Wi;
   Calc1();
 
-  if (windowMode && chkSect3Moist->value() == 1) {
+  if ((windowMode || componentPurgeFeedback) && chkSect3Moist->value() == 1) {
     // Purge feedback: the reactivation inlet takes the purge outlet's moisture.
     Calc1();
     struct KeepSect2Wi {
@@ -52,8 +53,10 @@ void FrmMain::Calculate() {
     Calc1();
     s.Sect2Wi = s.Sect3Wout;
     Calc1();
-    const double shown = chkSI->value() != 0 ? s.Sect3Wout * units::kGramsPerKg : s.Sect3Wout * units::kGrainsPerLb;
-    txtYr->setText(fmt(shown, "##0.00"));
+    if (windowMode) {
+      const double shown = chkSI->value() != 0 ? s.Sect3Wout * units::kGramsPerKg : s.Sect3Wout * units::kGrainsPerLb;
+      txtYr->setText(fmt(shown, "##0.00"));
+    }
   }
 }
 

@@ -25,6 +25,7 @@ class Engine {
 
   ui::Application app;
   ModelState state;
+  bool calculating = false;  // a host calculation is running
   FrmOverride frmOverride{app};
   FrmMain frmMain{app, state, frmOverride};
 };

@@ -1,12 +1,13 @@
 #include "toolkit/convert.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <locale.h>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -359,9 +360,7 @@ std::string formatNumber(double value, std::string_view pattern, const Locale& l
   size_t place = 0;
   for (const auto& item : p.items) {
     switch (item.kind) {
-      case PatternItem::Kind::kLiteral:
-        out += item.literal;
-        break;
+      case PatternItem::Kind::kLiteral: out += item.literal; break;
       case PatternItem::Kind::kIntegerDigit:
         // Digits fill the placeholders from the right; any the pattern has no
         // room for go into the first placeholder.

@@ -49,16 +49,15 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 bool hasOuterBlanks(std::string_view s) {
-  return !s.empty() && (kBlanks.find(s.front()) != std::string_view::npos ||
-                        kBlanks.find(s.back()) != std::string_view::npos);
+  return !s.empty() &&
+         (kBlanks.find(s.front()) != std::string_view::npos || kBlanks.find(s.back()) != std::string_view::npos);
 }
 
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // Names that a file line can hold and read back unchanged.
 bool validApplication(std::string_view app) {
-  return !app.empty() && app.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos &&
-         !hasLineBreak(app);
+  return !app.empty() && app.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos && !hasLineBreak(app);
 }
 bool validSection(std::string_view section) {
   return !section.empty() && !hasOuterBlanks(section) && !hasLineBreak(section);
@@ -105,9 +104,7 @@ std::string decodeValue(std::string_view raw) {
       case 'r': out += '\r'; break;
       case '\\':
       case '"': out += next; break;
-      default:
-        out += '\\';
-        out += next;
+      default: out += '\\'; out += next;
     }
   }
   return out;

@@ -54,6 +54,10 @@ class FrmMain : public ui::Window {
   std::vector<std::pair<double, double>> trials;
   // Set while the driver's purge feedback owns Sect2Wi.
   bool keepSect2Wi = false;
+  // Component mode: apply the purge feedback to the host's case, each
+  // calculation starting from the host's section 2 inlet humidity.
+  bool componentPurgeFeedback = false;
+  double componentSect2Wi = 0;
 
   // Velocity calculator, report and section 3 share editing state.
   bool VelCalcNeeded = false;

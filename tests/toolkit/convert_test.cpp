@@ -69,8 +69,8 @@ TEST(TextToNumber, ReadsTheLenientFormsUnderDecimalPoint) {
 
 TEST(TextToNumber, ReadsDecimalCommaWithPointGrouping) {
   const std::vector<TextCase> cases = {
-      {"1.234,5", 1234.5}, {"2,5", 2.5},     {",5", 0.5},        {"5,", 5},
-      {"-1.000.000", -1e6}, {"1.5", 15},     {"2,5E3", 2500},    {" 0,1 ", 0.1},
+      {"1.234,5", 1234.5},  {"2,5", 2.5}, {",5", 0.5},     {"5,", 5},
+      {"-1.000.000", -1e6}, {"1.5", 15},  {"2,5E3", 2500}, {" 0,1 ", 0.1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -81,8 +81,8 @@ TEST(TextToNumber, ReadsDecimalCommaWithPointGrouping) {
 }
 
 TEST(TextToNumber, NonNumericTextIsTypeMismatchUnderBothLocales) {
-  const char* texts[] = {"", "   ", "12abc", "abc", "-", "+", ".", ",", "e5", "E", "1e", "1e+", "+-1",
-                         "--1", "1 2", "nan", "inf", "0x10", "12-", "$5"};
+  const char* texts[] = {"",   "   ", "12abc", "abc", "-",   "+",   ".",   ",",    "e5",  "E",
+                         "1e", "1e+", "+-1",   "--1", "1 2", "nan", "inf", "0x10", "12-", "$5"};
   for (const Locale& locale : {kPoint, kComma}) {
     for (const char* text : texts) {
       SCOPED_TRACE(std::string(text) + " decimal " + locale.decimalSeparator);
@@ -269,9 +269,9 @@ TEST(ShortDate, FormatsByThePattern) {
 
 TEST(ShortDate, TodayIsWithinADayOfTheUniversalDate) {
   const Date today = Date::today();
-  const auto local = std::chrono::sys_days(std::chrono::year_month_day(
-      std::chrono::year(today.year), std::chrono::month(static_cast<unsigned>(today.month)),
-      std::chrono::day(static_cast<unsigned>(today.day))));
+  const auto local = std::chrono::sys_days(
+      std::chrono::year_month_day(std::chrono::year(today.year), std::chrono::month(static_cast<unsigned>(today.month)),
+                                  std::chrono::day(static_cast<unsigned>(today.day))));
   const auto universal = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   EXPECT_LE(std::abs((local - universal).count()), 1);
 }

@@ -131,8 +131,9 @@ TEST_F(IniSettingsTest, SaveKeepsEveryOtherLineOfAHandEditedFile) {
 
 TEST_F(IniSettingsTest, ValuesRoundTripAndPlainOnesAreStoredAsTheyAre) {
   const std::vector<std::string> values = {
-      "",        "plain",    "  leading", "trailing ", "\tboth\t", "two\nlines", "crlf\r\nend", "\"quoted\"",
-      "\"",      "back\\slash\\n", "a=b=c", "; not a comment", "[not a section]", "ends with \"", "  \\n  ",
+      "",           "plain",           "  leading",       "trailing ",    "\tboth\t",
+      "two\nlines", "crlf\r\nend",     "\"quoted\"",      "\"",           "back\\slash\\n",
+      "a=b=c",      "; not a comment", "[not a section]", "ends with \"", "  \\n  ",
   };
   IniSettingsStore store(dir_);
   for (size_t i = 0; i < values.size(); ++i) store.save("Zelbar", "Values", "V" + std::to_string(i), values[i]);
@@ -156,9 +157,8 @@ TEST_F(IniSettingsTest, NamesThatCannotBeStoredAreInvalidCalls) {
     const char* key;
   };
   const std::vector<Case> cases = {
-      {"", "S", "K"},   {"a/b", "S", "K"}, {"Z", "", "K"},      {"Z", " S", "K"}, {"Z", "S\nT", "K"},
-      {"Z", "S", ""},   {"Z", "S", "a=b"}, {"Z", "S", "K\n"},   {"Z", "S", " K"}, {"Z", "S", ";K"},
-      {"Z", "S", "[K"},
+      {"", "S", "K"},    {"a/b", "S", "K"}, {"Z", "", "K"},   {"Z", " S", "K"}, {"Z", "S\nT", "K"}, {"Z", "S", ""},
+      {"Z", "S", "a=b"}, {"Z", "S", "K\n"}, {"Z", "S", " K"}, {"Z", "S", ";K"}, {"Z", "S", "[K"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.app) + "|" + c.section + "|" + c.key);
