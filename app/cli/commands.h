@@ -10,5 +10,7 @@ using Action = std::function<int()>;
 
 Action addEval(CLI::App& app);
 Action addCalc(CLI::App& app);
+Action addSweep(CLI::App& app);
+Action addScript(CLI::App& app);
 
 }  // namespace zelbar::cli

@@ -1,4 +1,5 @@
 // zelbar: the command line of the wheel model.
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   };
   add(zelbar::cli::addEval);
   add(zelbar::cli::addCalc);
+  add(zelbar::cli::addSweep);
+  add(zelbar::cli::addScript);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
