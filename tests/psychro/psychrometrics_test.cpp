@@ -1,0 +1,69 @@
+#include "psychro/psychrometrics.h"
+
+#include <gtest/gtest.h>
+
+namespace zelbar::psychro {
+namespace {
+
+struct Case {
+  const char* what;
+  double got;
+  double expected;
+  double tol;
+};
+
+TEST(Psychrometrics, PublishedValues) {
+  double w1 = 0.01, w2 = 0.001, w3 = 0.0038;
+  const Case cases[] = {
+      {"SatPress(20) atm", SatPress(20), 0.023082, 5e-7},
+      {"SatPress(100) atm", SatPress(100), 1.000921, 5e-7},
+      {"SatPress(0) ice form", SatPress(0), 0.0060316, 5e-8},
+      {"SatPress(0.01) water form", SatPress(0.01), 0.0060366, 5e-8},
+      {"DPx(0.01) upper form", DPx(w1, 14.696), 57.34, 5e-3},
+      {"DPx(0.001) lower form", DPx(w2, 14.696), 4.70, 5e-3},
+      {"DPx(0.0038) mean of the forms", DPx(w3, 14.696), 32.14, 5e-3},
+      {"Enthalpy(25, 0.01)", Enthalpy(25, 0.01), 50.61125, 1e-12},
+      {"TempFromEnthalpy(50, 0.01)", TempFromEnthalpy(50, 0.01), 24.4031, 5e-5},
+      {"HumRatio(0.03, 1)", HumRatio(0.03, 1.0), 0.0192365, 5e-8},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.got, c.expected, c.tol) << c.what;
+}
+
+TEST(Psychrometrics, HumRatioIsSinglePrecision) {
+  const double w = HumRatio(0.03, 1.0);
+  EXPECT_EQ(w, static_cast<double>(static_cast<float>(0.62198 * 0.03 / 0.97)));
+  EXPECT_NE(w, 0.62198 * 0.03 / 0.97);
+}
+
+TEST(Psychrometrics, DewPointFloorsANegativeHumidityInTheCallersVariable) {
+  double w = -0.002;
+  double floor = 1e-6;
+  const double expected = DPx(floor, 14.696);
+  EXPECT_EQ(DPx(w, 14.696), expected);
+  EXPECT_EQ(w, 1e-6);
+}
+
+TEST(Psychrometrics, EnthalpyRoundTrip) {
+  for (double t : {-20.0, 0.0, 24.5, 120.0})
+    for (double w : {0.0, 0.004, 0.03}) EXPECT_NEAR(TempFromEnthalpy(Enthalpy(t, w), w), t, 1e-12) << t << " " << w;
+}
+
+TEST(Psychrometrics, FaultsAreRunTimeErrors) {
+  auto number = [](auto f) {
+    try {
+      f();
+    } catch (const RuntimeError& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  double zero = 0;
+  EXPECT_EQ(number([&] { DPx(zero, 14.696); }), err::kInvalidCall);
+  EXPECT_EQ(number([] { SatPress(-300); }), err::kInvalidCall);
+  EXPECT_EQ(number([] { HumRatio(1.0, 1.0); }), err::kDivisionByZero);
+  EXPECT_EQ(number([] { HumRatio(0.0, 0.0); }), err::kOverflow);
+  EXPECT_EQ(number([] { TempFromEnthalpy(10, -1.006 / 1.805); }), err::kDivisionByZero);
+}
+
+}  // namespace
+}  // namespace zelbar::psychro
