@@ -249,6 +249,7 @@ void RotorSolver::ProcessPass() {
     FactorA = factorAManual;
   }
   MarchSection();
+  sect1WoutUnscaled_ = s_.PassWout;
   s_.Sect1Wout = s_.PerfFactor * s_.PassWout;
   s_.Sect1Tout = s_.PassTout;
 }
@@ -285,6 +286,16 @@ void RotorSolver::cycleBalances() {
   dH3 = Enthalpy(s_.Sect3Tout, s_.Sect3Wout) - Enthalpy(s_.Sect3Ti, s_.Sect3Wi);
   s_.Tbalance = div(TbalSum, div(dT2, R2));
   s_.Wbalance = div(WbalSum, div(dW2, R2));
+  // The periodic state is judged on the moisture the matrix actually moved:
+  // the performance factor scales the reported process outlet only.
+  if (s_.PerfFactor == 1) {
+    convergenceWbalance_ = s_.Wbalance;
+  } else {
+    const double dW1Unscaled = s_.Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_.Sect1Wi;
+    const double sum = s_.Sect3Fraction == 0 ? div(dW2, R2) + div(dW1Unscaled, R1)
+                                             : div(dW3, R3) + div(dW1Unscaled, R1) + div(dW2, R2);
+    convergenceWbalance_ = div(sum, div(dW2, R2));
+  }
 }
 
 void RotorSolver::iterate() {
@@ -331,7 +342,7 @@ void RotorSolver::iterate() {
     // C5
     ProcessPass();
     // C6
-    if (++cycles > kMaxCycles) raise(err::kNoPeriodicState);
+    if (++cycles > maxCycles) raise(err::kNoPeriodicState);
     if (skipBalances) {
       tPrev = s_.Sect1Tout;
       continue;
@@ -342,7 +353,7 @@ void RotorSolver::iterate() {
       tPrev = s_.Sect1Tout;
       continue;
     }
-    if (!(std::abs(s_.Wbalance * 100) <= kCycleWbalTolPct)) continue;
+    if (!(std::abs(convergenceWbalance_ * 100) <= kCycleWbalTolPct)) continue;
     return;  // C9
   }
 }

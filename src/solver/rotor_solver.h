@@ -47,6 +47,7 @@ class RotorSolver {
   bool autoFactorA = false;
   double factorAManual = 0;
   std::function<void(double)> writeFactorA;  // shows the automatic factor "a"
+  int maxCycles = kMaxCycles;                 // bound of the cyclic iteration
 
   // Profiles (Wd loading, Td matrix °C per cell; Ta, Wa air per face).
   Profile Wd{}, WdNew{}, Wa{}, WaOut{}, Ta{}, TaOut{}, Td{}, TdNew{};
@@ -99,6 +100,8 @@ class RotorSolver {
 
   ModelState& s_;
   const sorbent::SorbentParams& sorbent_;
+  double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
+  double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
 };
 
 // Pressure drop of the matrix, in. WC, for a face velocity in ft/min, a mean
