@@ -1,0 +1,166 @@
+// Window-mode calculations: the driver, the range and saturation checks and
+// the speed search, run from the engine window's fields as the "Calculate"
+// button runs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/engine.h"
+#include "psychro/psychrometrics.h"
+
+namespace zelbar {
+namespace {
+
+class WindowMode : public ::testing::Test {
+ protected:
+  WindowMode() : w(engine.frmMain), s(engine.state) { w.load(); }
+
+  std::vector<std::string> calculate() {
+    auto& shown = engine.app.headlessMessageBox.shown;
+    shown.clear();
+    w.cmdCalc->click();
+    std::vector<std::string> prompts;
+    for (const auto& m : shown) prompts.push_back(m.prompt);
+    return prompts;
+  }
+
+  Engine engine;
+  FrmMain& w;
+  ModelState& s;
+};
+
+TEST_F(WindowMode, FirstStartRunsTheSpeedSearch) {
+  EXPECT_TRUE(s.OptRPH);
+  EXPECT_TRUE(w.mnuOptRPH->checked());
+  EXPECT_EQ(w.chkOptRPH->value(), 1);
+  EXPECT_FALSE(w.txtRPH->enabled());
+  EXPECT_EQ(w.txtRPH->text(), "10");
+  EXPECT_EQ(w.cmdCalc->caption(), "Calculation Complete");
+  EXPECT_EQ(w.cmdCalc->backColor(), ui::kButtonFace);
+  EXPECT_FALSE(w.lblToutP->caption().empty());
+  EXPECT_EQ(w.lblProcFract->caption(), "270");
+  EXPECT_EQ(engine.app.screen.mousePointer(), ui::kDefaultPointer);
+  EXPECT_EQ(w.MSPieChart->data().at(1), "25");
+  EXPECT_EQ(w.MSPieChart->data().at(2), "0");
+  EXPECT_EQ(w.MSPieChart->data().at(3), "75");
+  EXPECT_EQ(w.caption(), "Zelbar v1.0.0");
+}
+
+TEST_F(WindowMode, RangeChecksReplaceWithTheLimit) {
+  w.txtTpi->setText("130");
+  EXPECT_EQ(calculate(), std::vector<std::string>{"Process Temperature is out of range, maximum will be used."});
+  EXPECT_EQ(w.txtTpi->text(), "120");
+  EXPECT_DOUBLE_EQ(s.Sect1Ti, (120 - 32) / 1.8);
+  EXPECT_EQ(engine.app.headlessMessageBox.shown.at(0).title, "Zelbar");
+  EXPECT_EQ(engine.app.headlessMessageBox.shown.at(0).style, 0);
+
+  w.txtSect2Fract->setText("10");
+  EXPECT_EQ(calculate(), std::vector<std::string>{"Reactivation fraction is out of range, minimum will be used."});
+  EXPECT_EQ(w.txtSect2Fract->text(), "18");
+  EXPECT_DOUBLE_EQ(s.Sect2Fraction, 18.0 / 360);
+}
+
+TEST_F(WindowMode, LimitsThemselvesPass) {
+  w.mnuOptRPH->click();  // at 50 mm the search would run past the speed limit
+  for (const char* depth : {"50", "400"}) {
+    w.txtDepth->setText(depth);
+    EXPECT_TRUE(calculate().empty()) << depth;
+    EXPECT_EQ(w.txtDepth->text(), depth);
+  }
+}
+
+TEST_F(WindowMode, AbsentSection3IsNeitherCheckedNorShown) {
+  w.txtT3->setText("200");
+  EXPECT_TRUE(calculate().empty());
+  EXPECT_FALSE(w.txtT3->visible());
+  EXPECT_FALSE(w.lblTout3->visible());
+  EXPECT_FALSE(w.cmdPasteCPu->enabled());
+  w.txtSect3Fract->setText("45");
+  w.txtT3->setText("200");
+  EXPECT_EQ(calculate(), std::vector<std::string>{"Section 3 Temperature is out of range, maximum will be used."});
+  EXPECT_TRUE(w.txtT3->visible());
+  EXPECT_EQ(w.lblProcFract->caption(), "225");
+  EXPECT_DOUBLE_EQ(s.Sect1Fraction, 0.625);
+}
+
+TEST_F(WindowMode, SiLimitTextsPassTheirOwnTestNextTime) {
+  w.chkSI->setValue(1);
+  const std::pair<ui::TextBox*, const char*> siCase[] = {
+      {w.txtTpi, "30"}, {w.txtYpi, "13"}, {w.txtTr, "120"}, {w.txtYr, "13"}, {w.txtT3, "30"},
+      {w.txtY3, "13"},  {w.txtVelp, "4"}, {w.txtVel2, "4"}, {w.txtVel3, "4"}, {w.txtElev, "0"}};
+  for (auto [box, text] : siCase) box->setText(text);
+  struct Case {
+    ui::TextBox* box;
+    const char* typed;
+    const char* written;
+  } cases[] = {{w.txtTpi, "50", "48.9"}, {w.txtVel2, "0.5", "0.76"}, {w.txtTr, "200", "176.7"}};
+  for (const Case& c : cases) {
+    c.box->setText(c.typed);
+    EXPECT_EQ(calculate().size(), 1u) << c.typed;
+    EXPECT_EQ(c.box->text(), c.written);
+    EXPECT_TRUE(calculate().empty()) << c.written << " is reported again";
+  }
+  EXPECT_DOUBLE_EQ(s.Sect1Ti, 48.9);
+}
+
+TEST_F(WindowMode, SupersaturatedProcessInletIsReplaced) {
+  w.txtYpi->setText("195");
+  const auto prompts = calculate();
+  ASSERT_FALSE(prompts.empty());
+  EXPECT_EQ(prompts[0], "Process inlet air is supersaturated, saturated condition will be used ");
+  EXPECT_EQ(engine.app.headlessMessageBox.shown[0].style, 48);
+  EXPECT_EQ(engine.app.headlessMessageBox.shown[0].title, "Warning");
+  const double ps = psychro::SatPress(30);
+  const double wSat = ps * w.MolRatio / (1 - ps);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", wSat * 7000);
+  EXPECT_EQ(w.txtYpi->text(), expected);
+}
+
+TEST_F(WindowMode, ElevationAndMatrixDensity) {
+  w.txtElev->setText("5000");
+  calculate();
+  EXPECT_NEAR(s.PressRatio, (14.696 - 2.64780470739 + 0.002648110748) / 14.696, 1e-12);
+  EXPECT_DOUBLE_EQ(w.RhoMatrix, 15 / 0.06242);
+  EXPECT_EQ(w.Elevation, 5000);
+}
+
+TEST_F(WindowMode, TextThatIsNotANumberGivesTheMessage) {
+  w.txtTpi->setText("abc");
+  EXPECT_EQ(calculate(),
+            std::vector<std::string>{"Please check for invalid entry. Use proper numerical format for your locale"});
+  EXPECT_EQ(engine.app.screen.mousePointer(), ui::kDefaultPointer);
+}
+
+TEST_F(WindowMode, WithoutTheSearchOneCalculationAtTheEnteredSpeed) {
+  w.mnuOptRPH->click();
+  EXPECT_FALSE(s.OptRPH);
+  EXPECT_TRUE(w.txtRPH->enabled());
+  EXPECT_EQ(w.cmdCalc->caption(), "Calculation Complete");
+  w.txtRPH->setText("12");
+  EXPECT_EQ(w.cmdCalc->caption(), "Requires Calculation");
+  calculate();
+  EXPECT_EQ(s.RPH, 12);
+  EXPECT_TRUE(w.trials.empty());
+  EXPECT_EQ(w.txtRPH->text(), "12");
+}
+
+TEST_F(WindowMode, PurgeFeedbackWritesTheReactivationMoisture) {
+  w.txtSect3Fract->setText("45");
+  w.chkSect3Moist->setValue(1);
+  calculate();
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", s.Sect3Wout * 7000);
+  EXPECT_EQ(w.txtYr->text(), expected);
+  EXPECT_EQ(w.cmdCalc->caption(), "Calculation Complete");
+}
+
+TEST_F(WindowMode, PurgeOptionIsClearedWithoutASection3) {
+  w.chkSect3Moist->setValue(1);
+  calculate();
+  EXPECT_EQ(w.chkSect3Moist->value(), 0);
+  EXPECT_EQ(w.txtYr->text(), "91");
+}
+
+}  // namespace
+}  // namespace zelbar
