@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "model/engine.h"
+#include "solver/rotor_solver.h"
+
+namespace zelbar {
+namespace {
+
+TEST(PressureDrop, Correlation) {
+  EXPECT_NEAR(DeltaP(200, 788, 86, 1), 1.419411, 5e-7);
+  EXPECT_NEAR(DeltaP(200, 788, 86, 1) * 249.09, 353.561, 5e-4);
+  EXPECT_EQ(DeltaP(200, 0, 86, 1), 0);
+  EXPECT_DOUBLE_EQ(DeltaP(400, 788, 86, 1), 2 * DeltaP(200, 788, 86, 1));
+  EXPECT_THROW(DeltaP(200, 788, 86, 0), RuntimeError);
+}
+
+TEST(HeatRatio, NotApplicableWhenTheHumidityHardlyChanges) {
+  double ratio = 0;
+  EXPECT_FALSE(RotorSolver::heatRatio(30, 50, 0.013, 0.013 - 0.9e-5, false, ratio));
+  ASSERT_TRUE(RotorSolver::heatRatio(30, 50, 0.013, 0.006, false, ratio));
+  EXPECT_DOUBLE_EQ(ratio, 20 * 1.8 * 0.24 / 0.007);
+  ASSERT_TRUE(RotorSolver::heatRatio(30, 50, 0.013, 0.006, true, ratio));
+  EXPECT_NEAR(ratio, 20 * 0.24 / 0.007 * 4.1868, 1e-9);  // kJ/kg
+}
+
+TEST(HotInlet, StartsFromSection2AndSection3ReplacesItWhenHotter) {
+  ModelState s;
+  sorbent::SorbentParams p;
+  RotorSolver r(s, p);
+  s.Sect1Ti = 40;
+  s.Sect2Ti = 30;  // not hotter than the process air
+  s.Sect2Wi = 0.01;
+  s.Sect3Ti = 35;
+  s.Sect3Wi = 0.02;
+  r.hottestInlet();
+  EXPECT_EQ(r.TmaxIn, 30);
+  EXPECT_EQ(s.HotInletW, 0.01);
+  s.Sect3Fraction = 0.1;
+  r.hottestInlet();
+  EXPECT_EQ(r.TmaxIn, 35);
+  EXPECT_EQ(s.HotInletW, 0.02);
+}
+
+// Window runs of the design case with each flow arrangement and cell model:
+// every one converges to a balanced periodic state.
+TEST(Solver, ArrangementsAndModelsConverge) {
+  struct Case {
+    const char* what;
+    bool flowDir2, flowDir3;
+    int model;
+    int iso;
+    const char* sect3;
+  } cases[] = {
+      {"counterflow, model 1, Freundlich", false, true, 1, 2, "0"},
+      {"parallel flow", true, true, 1, 2, "0"},
+      {"three sections, defaults", false, true, 1, 2, "45"},
+      {"three sections, section 3 against", true, false, 1, 2, "45"},
+      {"model 0, segmented", false, true, 0, 0, "0"},
+      {"model 2, Langmuir", false, true, 2, 1, "0"},
+      {"model 3", false, true, 3, 2, "0"},
+      {"model 1, Brandemeuhl", false, true, 1, 3, "0"},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    e.Main();
+    FrmMain& w = e.frmMain;
+    w.mnuOptRPH->click();  // one calculation at the entered speed
+    w.optModel(c.model).setValue(true);
+    for (int i : {0, 1, 2, 3}) w.chkIso(i).setValue(i == c.iso ? 1 : 0);
+    w.txtSect3Fract->setText(c.sect3);
+    w.txtT3->setText("86");
+    w.Initialize();
+    e.state.FlowDir2 = c.flowDir2;
+    e.state.FlowDir3 = c.flowDir3;
+    w.OptimizeRPH();
+    EXPECT_LT(std::abs(e.state.Wbalance), 0.0005) << c.what;
+    EXPECT_NEAR(e.state.Tbalance, 0, 1e-9) << c.what;
+    EXPECT_LT(e.state.Sect1Wout, e.state.Sect1Wi) << c.what;
+    EXPECT_GT(e.state.Sect2Wout, e.state.Sect2Wi) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zelbar
