@@ -1,0 +1,118 @@
+// The command line from outside: `zelbar eval` and `zelbar calc`.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs the zelbar program with arguments (shell words), capturing stdout;
+// stderr goes to stdout when `withStderr`.
+Result zelbar(const std::string& args, bool withStderr = false) {
+  const char* bin = std::getenv("ZELBAR_BIN_DIR");
+  const std::string cmd = std::string(bin ? bin : "build/bin") + "/zelbar " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int rc = pclose(p);
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+}
+
+std::string tempFile(const std::string& name, const std::string& content) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zelbar-cli-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / name;
+  std::ofstream(path) << content;
+  return path.string();
+}
+
+TEST(Eval, FunctionValuesToSeventeenDigits) {
+  struct Case {
+    const char* args;
+    double expected;
+    double tol;
+  } cases[] = {
+      {"SatPress 20", 0.023082, 5e-7},
+      {"eW5 0.3 0.055542 0.7 6", 0.112978, 5e-7},
+      {"RHe7 0.1 0.0555420 0.7 6", 0.299126, 5e-7},
+      {"HumRatio 0.03 1.0", 0.0192365, 5e-8},
+      {"Enthalpy 25 0.01", 50.61125, 1e-12},
+  };
+  for (const Case& c : cases) {
+    const Result r = zelbar(std::string("eval ") + c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_NEAR(std::stod(r.out), c.expected, c.tol) << c.args;
+  }
+  const Result dp = zelbar("eval DPx -0.002 14.696");
+  EXPECT_NE(dp.out.find("\n9.9999999999999995e-07\n"), std::string::npos) << dp.out;
+}
+
+TEST(Eval, ErrorsAndUsage) {
+  const Result zero = zelbar("eval DPx 0 14.696", true);
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.out, "error 5: Invalid procedure call or argument\n");
+  EXPECT_EQ(zelbar("eval RHe4 -0.1").status, 1);
+  EXPECT_EQ(zelbar("eval Nope 1").status, 2);
+  EXPECT_EQ(zelbar("eval SatPress").status, 2);
+  EXPECT_EQ(zelbar("eval SatPress x").status, 2);
+}
+
+TEST(Calc, DesignCaseThroughTheSpeedSearch) {
+  const std::string config = tempFile("unused", "");
+  const Result r = zelbar("calc --json --config-dir " + std::filesystem::path(config).parent_path().string());
+  ASSERT_EQ(r.status, 0);
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j.size(), 1u);
+  EXPECT_EQ(j[0]["oRPH"], 10);
+  EXPECT_TRUE(j[0]["error"].is_null());
+  EXPECT_EQ(j[0]["trials"].size(), 13u);
+}
+
+TEST(Calc, CaseFileCallsAndErrors) {
+  const std::string cases = tempFile("cases.json", R"js([
+    {"iDLL": true, "iSect1Ti": 86, "iSect1Wi": 91, "iSect1Vel": 788, "iSect2Ti": 248, "iSect2Wi": 91,
+     "iSect2Vel": 788, "iSect2Fraction": 90, "iRotorDepthmm": 200, "iRPH": 12},
+    {"iSect1Vel": 0},
+    {"new_instance": true, "iDLL": true, "iSect1Ti": 86, "iSect1Wi": 91, "iSect1Vel": 788, "iSect2Ti": 248,
+     "iSect2Wi": 91, "iSect2Vel": 788, "iSect2Fraction": 90, "iRotorDepthmm": 200, "iRPH": 12,
+     "window": {"txtK": "505", "chkIso(2)": 1, "optModel(1)": true}},
+    {"new_instance": true, "iDLL": true}
+  ])js");
+  const Result r = zelbar("calc --json " + cases);
+  EXPECT_EQ(r.status, 1);
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_NEAR(j[0]["oSect1Tout"].get<double>(), 123.63738, 5e-6);
+  EXPECT_NEAR(j[0]["oSect1Wout"].get<double>(), 46.28678, 5e-6);
+  EXPECT_EQ(j[0]["cycles"], 9);
+  EXPECT_EQ(j[0]["evaluations"], 35852);
+  EXPECT_EQ(j[1]["error"]["number"], 11);
+  EXPECT_EQ(j[1]["error"]["description"], "Division by zero");
+  EXPECT_EQ(j[1]["oSect1Tout"], j[0]["oSect1Tout"]);  // outputs of the failed call stay as they were
+  EXPECT_EQ(j[2]["oSect1Wout"], j[0]["oSect1Wout"]);
+  EXPECT_FALSE(j[3]["error"].is_null());  // a fresh instance has every input at 0
+}
+
+TEST(Calc, UnusableFiles) {
+  for (const char* content : {"{not json", R"({"iNope": 1})", R"({"iRPH": "12"})", R"({"window": {"txtNope": "1"}})",
+                              R"({"oRPH": 1})"}) {
+    const Result r = zelbar("calc " + tempFile("bad.json", content), true);
+    EXPECT_EQ(r.status, 2) << content;
+    EXPECT_NE(r.out.find("zelbar calc:"), std::string::npos) << content;
+  }
+}
+
+}  // namespace
