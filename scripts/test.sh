@@ -7,6 +7,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
-scripts/build.sh build "$@"
+# Continuous integration builds with warnings as errors.
+extra=()
+if [[ "${CI:-}" == "true" ]]; then
+  extra+=(-DZELBAR_WERROR=ON)
+fi
+scripts/build.sh build "${extra[@]}" "$@"
 jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs"
