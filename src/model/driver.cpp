@@ -66,6 +66,8 @@ void FrmMain::cmdCalc_Click() {
   } catch (const RuntimeError& e) {
     if (e.number() == err::kTypeMismatch)
       msgBox("Please check for invalid entry. Use proper numerical format for your locale");
+    else if (e.number() >= err::kNoPeriodicState)
+      msgBox(e.description());  // the model's own errors say what to change
     Wait();
   }
 }

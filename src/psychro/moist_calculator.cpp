@@ -60,6 +60,9 @@ float MoistCalculator::BaroPressure(double elevationFt) {
 
 void MoistCalculator::MoistCalc(ModelState& s, const MoistCalcView& view) {
   const Locale& locale = view.app.locale;
+  // Every run-time error on the way (a floating-point fault included) takes
+  // the error path of a reading out of range.
+  bool done = false;
   try {
     double vm = s.MoistIn;
     double vt = s.TempIn;
@@ -112,15 +115,14 @@ void MoistCalculator::MoistCalc(ModelState& s, const MoistCalcView& view) {
     s.MoistAnswer = answer;
     view.lblAnswer.setCaption(shown);
     s.MoistStale = false;
+    done = true;
   } catch (const OutOfRange&) {
-    view.app.msgBox(kMoistRangeMessage, ui::kMsgExclamation, kMoistRangeTitle, kMoistHelpFile, kMoistHelpContext);
-    s.MoistStale = true;
-    if (view.CheckCalcCalc) view.CheckCalcCalc();
   } catch (const RuntimeError&) {
-    view.app.msgBox(kMoistRangeMessage, ui::kMsgExclamation, kMoistRangeTitle, kMoistHelpFile, kMoistHelpContext);
-    s.MoistStale = true;
-    if (view.CheckCalcCalc) view.CheckCalcCalc();
   }
+  if (done) return;
+  view.app.msgBox(kMoistRangeMessage, ui::kMsgExclamation, kMoistRangeTitle, kMoistHelpFile, kMoistHelpContext);
+  s.MoistStale = true;
+  if (view.CheckCalcCalc) view.CheckCalcCalc();
 }
 
 }  // namespace zelbar::psychro

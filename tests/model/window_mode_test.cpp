@@ -132,6 +132,18 @@ TEST_F(WindowMode, TextThatIsNotANumberGivesTheMessage) {
   EXPECT_EQ(engine.app.screen.mousePointer(), ui::kDefaultPointer);
 }
 
+TEST_F(WindowMode, ModelErrorsAreShownOtherFaultsAreNot) {
+  w.optModel(4).setValue(true);
+  EXPECT_EQ(calculate(), std::vector<std::string>{"No isotherm is selected for this model"});
+  w.optModel(1).setValue(true);
+  w.txtK->setText("0");  // no transfer at all: the cycle never settles, and the bound ends it
+  EXPECT_EQ(calculate(), std::vector<std::string>{"The wheel did not reach a periodic state in 10000 cycles"});
+  w.txtK->setText("505");
+  w.txtRho->setText("0");  // no matrix: a division by zero, which the button does not report
+  EXPECT_TRUE(calculate().empty());
+  EXPECT_EQ(engine.app.screen.mousePointer(), ui::kDefaultPointer);
+}
+
 TEST_F(WindowMode, WithoutTheSearchOneCalculationAtTheEnteredSpeed) {
   w.mnuOptRPH->click();
   EXPECT_FALSE(s.OptRPH);
