@@ -7,27 +7,12 @@
 #include <cmath>
 
 #include "component/cls_zelbar.h"
+#include "component/design_case.h"
 #include "model/engine.h"
 
 namespace {
 
 using namespace zelbar;
-
-void setDesignCase(clsZelbar& c, double rph) {
-  c.iDLL = true;
-  c.iSect1Ti = 86;
-  c.iSect1Wi = 91;
-  c.iSect1Vel = 788;
-  c.iSect2Ti = 248;
-  c.iSect2Wi = 91;
-  c.iSect2Vel = 788;
-  c.iSect2Fraction = 90;
-  c.iSect3Ti = 86;
-  c.iSect3Wi = 91;
-  c.iSect3Vel = 788;
-  c.iRotorDepthmm = 200;
-  c.iRPH = rph;
-}
 
 // One evaluation's unavoidable library calls as a dependent chain: the
 // logarithm and exponential of the saturation-pressure form that is taken,
@@ -68,7 +53,8 @@ double runHost(benchmark::State& state, double rph) {
   Engine engine;
   engine.Main();
   clsZelbar host(engine);
-  setDesignCase(host, rph);
+  applyDesignCase(host);
+  host.iRPH = rph;
   long evaluations = 0;
   double elapsedNs = 0;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "component/cls_zelbar.h"
+#include "component/design_case.h"
 #include "model/units.h"
 
 namespace zelbar::cli {
@@ -42,27 +43,6 @@ struct Outcome {
   std::vector<std::pair<double, double>> trials;  // rev/h, gr/lb
   std::vector<std::string> messages;
 };
-
-// The design case as a host gives it: component mode, inch-pound inputs,
-// no section 3, through the speed search.
-void setDesignCase(clsZelbar& c) {
-  c.iDLL = true;
-  c.iPurgeReact = false;
-  c.iSect1Ti = 86;
-  c.iSect1Wi = 91;
-  c.iSect1Vel = 788;
-  c.iSect2Ti = 248;
-  c.iSect2Wi = 91;
-  c.iSect2Vel = 788;
-  c.iSect2Fraction = 90;
-  c.iSect3Ti = 86;
-  c.iSect3Wi = 91;
-  c.iSect3Vel = 788;
-  c.iSect3Fraction = 0;
-  c.iRPH = 0;
-  c.iRotorDepthmm = 200;
-  c.iElevation = 0;
-}
 
 PropertyValue inputValue(const PropertyInfo& p, const json& v, const std::string& where) {
   if (p.type == PropertyType::Boolean) {
@@ -263,7 +243,7 @@ Action addCalc(CLI::App& app) {
     std::vector<std::unique_ptr<clsZelbar>> instances;
     instances.push_back(std::make_unique<clsZelbar>(*engine));
     if (opt->files.empty()) {
-      setDesignCase(*instances.back());
+      applyDesignCase(*instances.back());
       outcomes.push_back(runCall(*engine, *instances.back(), Call{}));
     } else {
       std::vector<Call> calls;

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "component/cls_zelbar.h"
+#include "component/design_case.h"
+#include "support/run_time_error.h"
 #include "model/engine.h"
 
 namespace zelbar {
@@ -19,28 +21,12 @@ class HostCalculation : public ::testing::Test {
  protected:
   HostCalculation() : host(engine) {
     engine.Main();
-    host.iDLL = true;
-    host.iSect1Ti = 86;
-    host.iSect1Wi = 91;
-    host.iSect1Vel = 788;
-    host.iSect2Ti = 248;
-    host.iSect2Wi = 91;
-    host.iSect2Vel = 788;
-    host.iSect2Fraction = 90;
-    host.iSect3Ti = 86;
-    host.iSect3Wi = 91;
-    host.iSect3Vel = 788;
-    host.iRotorDepthmm = 200;
+    applyDesignCase(host);
     host.iRPH = 12;
   }
 
   int errorOf(clsZelbar& c) {
-    try {
-      c.Calculate();
-    } catch (const RuntimeError& e) {
-      return e.number();
-    }
-    return 0;
+    return testing::errorNumberOf([&] { c.Calculate(); });
   }
 
   Engine engine;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_time_error.h"
+
 namespace zelbar::psychro {
 namespace {
 
@@ -49,14 +51,7 @@ TEST(Psychrometrics, EnthalpyRoundTrip) {
 }
 
 TEST(Psychrometrics, FaultsAreRunTimeErrors) {
-  auto number = [](auto f) {
-    try {
-      f();
-    } catch (const RuntimeError& e) {
-      return e.number();
-    }
-    return 0;
-  };
+  auto number = [](auto f) { return zelbar::testing::errorNumberOf(f); };
   double zero = 0;
   EXPECT_EQ(number([&] { DPx(zero, 14.696); }), err::kInvalidCall);
   EXPECT_EQ(number([] { SatPress(-300); }), err::kInvalidCall);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_time_error.h"
+
 namespace zelbar::sorbent {
 namespace {
 
@@ -68,14 +70,7 @@ TEST(Isotherms, RoundTrips) {
 
 TEST(Isotherms, FaultsAreRunTimeErrors) {
   SorbentParams p = defaults();
-  auto number = [](auto f) {
-    try {
-      f();
-    } catch (const RuntimeError& e) {
-      return e.number();
-    }
-    return 0;
-  };
+  auto number = [](auto f) { return zelbar::testing::errorNumberOf(f); };
   EXPECT_EQ(number([&] { RHe4(-0.1, p); }), err::kInvalidCall);
   EXPECT_EQ(number([&] { RHe5(0.1, kPsatRef, 0, 6); }), err::kDivisionByZero);
   EXPECT_EQ(number([&] { RHe5(0.1, kPsatRef, 0.7, 0); }), err::kDivisionByZero);
