@@ -7,13 +7,16 @@
 // switch, input editing, calculators, report, printing).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/model_state.h"
+#include "psychro/moist_calculator.h"
 #include "solver/rotor_solver.h"
 #include "sorbent/isotherms.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "toolkit/errors.h"
 #include "toolkit/window.h"
 
 namespace zelbar {
@@ -117,6 +120,20 @@ class FrmMain : public ui::Window {
   void cmdPrint_Click();
   void fmeResults_MouseDown(int button, int shift, double x, double y);
 
+  // Runs the body of an event raised by the toolkit. An error that the body
+  // does not handle ends the body but not the program: a text that is not a
+  // number gives the message of the "Calculate" button, and the mouse
+  // pointer is restored. Events raised by code inside a running handler
+  // leave their errors to that handler, so a user's action shows at most one
+  // message. In component mode errors go on to the host.
+  void runHandler(const std::function<void()>& body);
+  void reportHandlerError(const RuntimeError& e);
+  int handlerDepth = 0;  // handlers running, outermost first
+
+  // modZBMoistCalculator: the moisture calculator's conversion and its
+  // working values.
+  psychro::MoistCalculator moistCalc;
+
   // Reads a box's text as a number by the user's locale (error 13 when it is not one).
   double num(const ui::TextBox& box) const;
   double num(const std::string& text) const;
@@ -178,6 +195,7 @@ class FrmMain : public ui::Window {
   void Form_Unload() override;
 
  private:
+  void loadWindow();  // the steps of Form_Load
   void buildLayout();
   void bindHandlers();
   void CheckInputRanges();

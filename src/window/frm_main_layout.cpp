@@ -1,5 +1,7 @@
 // The main window's layout: every control with its position (twips), caption
 // or design text, colours and tab order, and the binding of its events.
+#include <functional>
+
 #include "window/frm_main.h"
 
 namespace zelbar {
@@ -102,7 +104,7 @@ void FrmMain::buildLayout() {
     lb->font.bold = true;
   }
   auto rowCaption = [&](const char* name, const char* caption, int top) {
-    return label(name, {}, caption, fmeInlet, 120, top, 1335);
+    return label(name, {}, caption, fmeInlet, 120, top, 1440);
   };
   lblDesig = rowCaption("lblDesig", "Designation", 600);
   const char* names[3] = {"Process", "Reactivation", "Purge"};
@@ -357,48 +359,51 @@ void FrmMain::buildLayout() {
 }
 
 void FrmMain::bindHandlers() {
-  cmdCalc->onClick = [this] { cmdCalc_Click(); };
-  cmdPrint->onClick = [this] { cmdPrint_Click(); };
-  cmdFlowDir2->onClick = [this] { cmdFlowDir2_Click(); };
-  CmdFlowDir3->onClick = [this] { CmdFlowDir3_Click(); };
-  chkOptRPH->onClick = [this] { chkOptRPH_Click(); };
-  chkSI->onClick = [this] { chkSI_Click(); };
-  chkSect3Moist->onClick = [this] { chkSect3Moist_Click(); };
-  mnuIP->onClick = [this] { mnuIP_Click(); };
-  mnuSI->onClick = [this] { mnuSI_Click(); };
-  mnuOptRPH->onClick = [this] { mnuOptRPH_Click(); };
-  mnuMoist3Out->onClick = [this] { mnuMoist3Out_Click(); };
-  mnuEditCopyExcel->onClick = [this] { mnuEditCopyExcel_Click(); };
-  mnuEditCopyWord->onClick = [this] { mnuEditCopyWord_Click(); };
+  // Every event runs its handler through the guard that keeps an error from
+  // ending the program.
+  auto on = [this](std::function<void()> body) { return [this, body] { runHandler(body); }; };
+  cmdCalc->onClick = on([this] { cmdCalc_Click(); });
+  cmdPrint->onClick = on([this] { cmdPrint_Click(); });
+  cmdFlowDir2->onClick = on([this] { cmdFlowDir2_Click(); });
+  CmdFlowDir3->onClick = on([this] { CmdFlowDir3_Click(); });
+  chkOptRPH->onClick = on([this] { chkOptRPH_Click(); });
+  chkSI->onClick = on([this] { chkSI_Click(); });
+  chkSect3Moist->onClick = on([this] { chkSect3Moist_Click(); });
+  mnuIP->onClick = on([this] { mnuIP_Click(); });
+  mnuSI->onClick = on([this] { mnuSI_Click(); });
+  mnuOptRPH->onClick = on([this] { mnuOptRPH_Click(); });
+  mnuMoist3Out->onClick = on([this] { mnuMoist3Out_Click(); });
+  mnuEditCopyExcel->onClick = on([this] { mnuEditCopyExcel_Click(); });
+  mnuEditCopyWord->onClick = on([this] { mnuEditCopyWord_Click(); });
 
   // Boxes that select their whole text when entered or clicked.
   for (TextBox* b : {txtSect2Fract, txtSect3Fract, txtVelp, txtVel2, txtVel3, txtTpi, txtTr, txtT3, txtYpi, txtYr,
                      txtY3, txtRPH, txtDepth, txtElev}) {
-    b->onGotFocus = [this, b] { selectAll(*b); };
-    b->onClick = [this, b] { selectAll(*b); };
+    b->onGotFocus = on([this, b] { selectAll(*b); });
+    b->onClick = on([this, b] { selectAll(*b); });
   }
-  txtSect3Fract->onClick = [this] { txtSect3Fract_Click(); };
+  txtSect3Fract->onClick = on([this] { txtSect3Fract_Click(); });
   // Boxes whose change only marks the results stale.
   for (TextBox* b : {txtRPH, txtDepth, txtVelp, txtVel2, txtVel3, txtTpi, txtTr, txtT3, txtYpi, txtYr, txtY3})
-    b->onChange = [this] { markStale(); };
-  txtSect3Fract->onChange = [this] { txtSect3Fract_Change(); };
-  for (const auto& [i, b] : txtName.members()) b->onChange = [this, i = i] { txtName_Change(i); };
+    b->onChange = on([this] { markStale(); });
+  txtSect3Fract->onChange = on([this] { txtSect3Fract_Change(); });
+  for (const auto& [i, b] : txtName.members()) b->onChange = on([this, i = i] { txtName_Change(i); });
 
-  cmdCalcVel->onClick = [this] { cmdCalcVel_Click(); };
-  cmdPasteVel->onClick = [this] { cmdPasteVel_Click(); };
-  txtcRotorDiam->onChange = [this] { txtcRotorDiam_Change(); };
-  txtcPercentArea->onChange = [this] { txtcPercentArea_Change(); };
+  cmdCalcVel->onClick = on([this] { cmdCalcVel_Click(); });
+  cmdPasteVel->onClick = on([this] { cmdPasteVel_Click(); });
+  txtcRotorDiam->onChange = on([this] { txtcRotorDiam_Change(); });
+  txtcPercentArea->onChange = on([this] { txtcPercentArea_Change(); });
 
-  cmdCalcMoist->onClick = [this] { cmdCalcMoist_Click(); };
-  cmdPasteCP->onClick = [this] { cmdPasteCP_Click(); };
-  cmdPasteCR->onClick = [this] { cmdPasteCR_Click(); };
-  cmdPasteCPu->onClick = [this] { cmdPasteCPu_Click(); };
-  txtM->onChange = [this] { txtM_Change(); };
-  txtT->onChange = [this] { txtT_Change(); };
-  for (const auto& [i, o] : optUnits.members()) o->onClick = [this, i = i] { optUnits_Click(i); };
+  cmdCalcMoist->onClick = on([this] { cmdCalcMoist_Click(); });
+  cmdPasteCP->onClick = on([this] { cmdPasteCP_Click(); });
+  cmdPasteCR->onClick = on([this] { cmdPasteCR_Click(); });
+  cmdPasteCPu->onClick = on([this] { cmdPasteCPu_Click(); });
+  txtM->onChange = on([this] { txtM_Change(); });
+  txtT->onChange = on([this] { txtT_Change(); });
+  for (const auto& [i, o] : optUnits.members()) o->onClick = on([this, i = i] { optUnits_Click(i); });
 
   fmeResults->onMouseDown = [this](int button, int shift, double x, double y) {
-    fmeResults_MouseDown(button, shift, x, y);
+    runHandler([=, this] { fmeResults_MouseDown(button, shift, x, y); });
   };
 }
 

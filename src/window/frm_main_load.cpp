@@ -1,5 +1,7 @@
 // Loading and unloading the main window: the stored position and unit
 // system, the first calculations, and saving the settings at close.
+#include <cmath>
+
 #include "toolkit/convert.h"
 #include "window/frm_main.h"
 
@@ -10,6 +12,7 @@ namespace {
 constexpr const char* kApp = "Zelbar";
 constexpr const char* kSection = "Settings";
 constexpr int kDefaultPosTwips = 1000;
+constexpr double kFarthestPosTwips = 1e9;
 constexpr int kWindowWidth = 12135, kWindowHeight = 10650;
 
 // A stored position as the platform stores it (a single-precision number as
@@ -17,8 +20,10 @@ constexpr int kWindowWidth = 12135, kWindowHeight = 10650;
 int storedPosition(const ui::Application& app, const char* key) {
   const std::string text = app.settings->get(kApp, kSection, key, std::to_string(kDefaultPosTwips));
   try {
-    const double v = static_cast<float>(textToNumber(text, app.locale));
-    if (v >= -2147483648.0 && v <= 2147483647.0) return static_cast<int>(std::lround(v));
+    const double stored = textToNumber(text, app.locale);
+    // Far beyond any screen: the default too (and within the range of the
+    // single-precision number and of a position).
+    if (std::abs(stored) <= kFarthestPosTwips) return static_cast<int>(std::lround(static_cast<float>(stored)));
   } catch (const RuntimeError&) {
   }
   return kDefaultPosTwips;
@@ -26,7 +31,9 @@ int storedPosition(const ui::Application& app, const char* key) {
 
 }  // namespace
 
-void FrmMain::Form_Load() {
+void FrmMain::Form_Load() { runHandler([this] { loadWindow(); }); }
+
+void FrmMain::loadWindow() {
   ui::Application& a = app();
   move(storedPosition(a, "MainLeft"), storedPosition(a, "MainTop"), width(), height());
   move(left(), top(), kWindowWidth, kWindowHeight);
@@ -69,11 +76,15 @@ void FrmMain::Form_Unload() {
   auto save = [&](const char* key, int twips) {
     a.settings->save(kApp, kSection, key, numberToText(static_cast<float>(twips), a.locale));
   };
-  save("MainLeft", left());
-  save("MainTop", top());
-  save("MainWidth", width());
-  save("MainHeight", height());
-  a.settings->save(kApp, kSection, "SI", boolToText(s.SIUnits));
+  // Closing shows no message: settings that cannot be written are not saved.
+  try {
+    save("MainLeft", left());
+    save("MainTop", top());
+    save("MainWidth", width());
+    save("MainHeight", height());
+    a.settings->save(kApp, kSection, "SI", boolToText(s.SIUnits));
+  } catch (const RuntimeError&) {
+  }
 }
 
 }  // namespace zelbar

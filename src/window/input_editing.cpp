@@ -1,4 +1,7 @@
-// Input editing behaviour of the inlet grid and the "Preferences" menu.
+// Input editing behaviour of the inlet grid and the "Preferences" menu:
+// selecting a box's text on entry, marking the results stale, seeding the
+// purge inputs, propagating the section names, the flow-direction buttons
+// and the option menus.
 #include "window/frm_main.h"
 
 namespace zelbar {
@@ -14,6 +17,63 @@ void FrmMain::selectAll(ui::TextBox& box) {
   box.setFocus();
 }
 
+void FrmMain::txtSect3Fract_Click() {
+  selectAll(*txtSect3Fract);
+  // The velocity calculator's purge row follows the purge share.
+  const bool present = num(*txtSect3Fract) != 0;
+  lblcVel(2).setVisible(present);
+  txtcAirVol(2).setVisible(present);
+}
+
+void FrmMain::txtSect3Fract_Change() {
+  CalcNeeded = true;
+  if (txtSect3Fract->text().empty()) txtSect3Fract->setText("0");  // runs this handler again for "0"
+  try {
+    // The purge air starts as the reactivation face velocity and the process
+    // inlet state when the share goes from zero to a positive value.
+    const bool wasZero = PrevSect3Fract.empty() || num(PrevSect3Fract) == 0;
+    if (num(*txtSect3Fract) > 0 && wasZero) {
+      txtVel3->setText(txtVel2->text());
+      txtY3->setText(txtYpi->text());
+      txtT3->setText(txtTpi->text());
+    }
+  } catch (const RuntimeError&) {
+    CheckCalc();  // a share that is not a number still leaves the results stale
+    throw;
+  }
+  CheckCalc();
+  PrevSect3Fract = txtSect3Fract->text();
+}
+
+void FrmMain::txtName_Change(int) {
+  for (int i = 0; i < 3; ++i) {
+    lblName(i).setCaption(txtName(i).text());
+    lblName(i + 3).setCaption(txtName(i).text());
+  }
+  cmdPasteCP->setCaption("Paste " + txtName(0).text());
+  cmdPasteCR->setCaption("Paste " + txtName(1).text());
+  cmdPasteCPu->setCaption("Paste " + txtName(2).text());
+}
+
+namespace {
+constexpr const char* kWithProcess = "===>";
+constexpr const char* kAgainstProcess = "<===";
+}  // namespace
+
+void FrmMain::cmdFlowDir2_Click() {
+  if (s.DLLMode) return;
+  s.FlowDir2 = !s.FlowDir2;
+  cmdFlowDir2->setCaption(s.FlowDir2 ? kWithProcess : kAgainstProcess);
+  markStale();
+}
+
+void FrmMain::CmdFlowDir3_Click() {
+  if (s.DLLMode) return;
+  s.FlowDir3 = !s.FlowDir3;
+  CmdFlowDir3->setCaption(s.FlowDir3 ? kWithProcess : kAgainstProcess);
+  markStale();
+}
+
 void FrmMain::mnuOptRPH_Click() {
   if (mnuOptRPH->checked()) {
     mnuOptRPH->setChecked(false);
@@ -25,6 +85,25 @@ void FrmMain::mnuOptRPH_Click() {
     chkOptRPH->setValue(1);
     OptimizeRPH();
   }
+}
+
+void FrmMain::mnuMoist3Out_Click() {
+  if (mnuMoist3Out->checked()) {
+    mnuMoist3Out->setChecked(false);
+    chkSect3Moist->setValue(0);
+    CalcNeeded = false;
+    CheckCalc();
+  } else {
+    mnuMoist3Out->setChecked(true);
+    chkSect3Moist->setValue(1);
+    OptimizeRPH();
+  }
+}
+
+void FrmMain::chkSect3Moist_Click() {
+  if (s.DLLMode || chkSect3Moist->value() != 1) return;
+  if (s.Sect3Fraction == 0) msgBox("Please enter a value for Section 3 Fraction before selecting");
+  markStale();
 }
 
 }  // namespace zelbar
