@@ -64,11 +64,7 @@ void FrmMain::cmdCalc_Click() {
   try {
     OptimizeRPH();
   } catch (const RuntimeError& e) {
-    if (e.number() == err::kTypeMismatch)
-      msgBox("Please check for invalid entry. Use proper numerical format for your locale");
-    else if (e.number() >= err::kNoPeriodicState)
-      msgBox(e.description());  // the model's own errors say what to change
-    Wait();
+    reportHandlerError(e);  // the message for a text that is not a number, and the normal pointer again
   }
 }
 
