@@ -6,8 +6,12 @@ const char* errorDescription(int number) {
   switch (number) {
     case err::kInvalidCall: return "Invalid procedure call or argument";
     case err::kOverflow: return "Overflow";
+    case err::kOutOfMemory: return "Out of memory";
     case err::kDivisionByZero: return "Division by zero";
     case err::kTypeMismatch: return "Type mismatch";
+    case err::kInternalError: return "Internal error";
+    case err::kNoSuchMember: return "Object doesn't support this property or method";
+    case err::kWrongArgumentCount: return "Wrong number of arguments or invalid property assignment";
     case err::kNoPeriodicState: return "The wheel did not reach a periodic state in 10000 cycles";
     case err::kReactivationNotDrier:
       return "Reactivation air is not drier than process air: no moisture can be removed";

@@ -9,8 +9,12 @@ namespace zelbar {
 namespace err {
 inline constexpr int kInvalidCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kDivisionByZero = 11;
 inline constexpr int kTypeMismatch = 13;
+inline constexpr int kInternalError = 51;
+inline constexpr int kNoSuchMember = 438;
+inline constexpr int kWrongArgumentCount = 450;
 inline constexpr int kNoPeriodicState = 1001;
 inline constexpr int kReactivationNotDrier = 1002;
 inline constexpr int kIsothermNotConverged = 1003;

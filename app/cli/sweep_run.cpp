@@ -1,0 +1,170 @@
+#include "sweep_run.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+
+#include "component/cls_zelbar.h"
+#include "component/design_case.h"
+#include "model/engine.h"
+#include "toolkit/errors.h"
+
+namespace zelbar::cli {
+
+namespace {
+
+constexpr double kSweepRph = 12;  // rev/h of a row without iRPH: one solver run, no speed search
+
+std::string valueText(const PropertyValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? "TRUE" : "FALSE";
+  if (const double* d = std::get_if<double>(&v)) return digits17Text(*d);
+  return std::get<std::string>(v);
+}
+
+std::string errorText(int number, const std::string& description) {
+  return std::to_string(number) + ": " + description;
+}
+
+template <class F>
+bool failsWith(F&& step, std::string& error) {
+  try {
+    step();
+    return false;
+  } catch (const RuntimeError& e) {
+    error = errorText(e.number(), e.description());
+  } catch (const std::bad_alloc&) {
+    error = errorText(err::kOutOfMemory, errorDescription(err::kOutOfMemory));
+  } catch (...) {
+    error = errorText(err::kInternalError, errorDescription(err::kInternalError));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> sweepHeader() {
+  std::vector<std::string> header;
+  for (char kind : {'i', 'o'})
+    for (const PropertyInfo& p : clsZelbarProperties())
+      if (p.name[0] == kind) header.emplace_back(p.name);
+  header.emplace_back("cycles");
+  header.emplace_back("error");
+  return header;
+}
+
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row) {
+  const std::array<PropertyInfo, 36>& properties = clsZelbarProperties();
+  std::string error;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<clsZelbar> host;
+  // The host's start-up: a fresh engine and its first object.
+  bool failed = failsWith(
+      [&] {
+        engine = std::make_unique<Engine>();
+        engine->Main();
+        host = std::make_unique<clsZelbar>(*engine);
+        applyDesignCase(*host);
+        host->iRPH = kSweepRph;
+      },
+      error);
+  // The row's inputs; a cell that is not a value keeps its text for the
+  // output, and the first such cell is the row's error.
+  std::vector<std::optional<std::string>> asWritten(properties.size());
+  for (size_t c = 0; host && c < table.columns.size(); ++c) {
+    const std::string& cell = row.cells[c];
+    if (cell.empty()) continue;
+    const PropertyInfo& p = *table.columns[c];
+    std::string putError;
+    if (failsWith([&] { host->put(p.n, cell); }, putError)) {
+      asWritten[&p - properties.data()] = cell;
+      if (!failed) error = putError + " (" + p.name + ")";
+      failed = true;
+    }
+  }
+  if (!failed) failed = failsWith([&] { host->Calculate(); }, error);
+
+  SweepResult result;
+  result.failed = failed;
+  for (size_t k = 0; k < properties.size(); ++k) {
+    const PropertyInfo& p = properties[k];
+    if (p.name[0] != 'i') continue;
+    if (asWritten[k])
+      result.fields.push_back(*asWritten[k]);
+    else if (host)
+      result.fields.push_back(valueText(host->get(p.n)));
+    else
+      result.fields.emplace_back();
+  }
+  for (const PropertyInfo& p : properties)
+    if (p.name[0] == 'o') result.fields.push_back(failed ? std::string() : valueText(host->get(p.n)));
+  result.fields.push_back(failed ? std::string() : std::to_string(engine->frmMain.solver.cycles));
+  result.fields.push_back(error);
+  return result;
+}
+
+void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
+              const std::function<void(size_t done)>& progress, double progressInterval) {
+  const size_t total = table.rows.size();
+  std::vector<std::optional<SweepResult>> results(total);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+  size_t done = 0;  // guarded by mutex
+
+  auto work = [&] {
+    for (size_t i = next++; i < total && !stop; i = next++) {
+      SweepResult r = runSweepRow(table, table.rows[i]);
+      {
+        std::lock_guard lock(mutex);
+        results[i] = std::move(r);
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+
+  // The workers are stopped and joined however this function is left.
+  struct Workers {
+    std::atomic<bool>& stop;
+    std::vector<std::thread> threads;
+    ~Workers() {
+      stop = true;
+      for (std::thread& t : threads) t.join();
+    }
+  } workers{stop, {}};
+  const size_t count = std::max<size_t>(1, std::min<size_t>(jobs, total));
+  for (size_t t = 0; t < count; ++t) workers.threads.emplace_back(work);
+
+  const auto interval = std::chrono::duration<double>(progressInterval);
+  for (size_t i = 0; i < total; ++i) {
+    SweepResult r;
+    size_t doneNow = 0;
+    {
+      std::unique_lock lock(mutex);
+      while (!results[i]) {
+        if (progress) {
+          doneNow = done;
+          lock.unlock();
+          progress(doneNow);
+          lock.lock();
+          if (results[i]) break;
+        }
+        finished.wait_for(lock, interval);
+      }
+      r = std::move(*results[i]);
+      results[i].reset();
+    }
+    deliver(std::move(r));
+  }
+  if (progress) progress(total);
+}
+
+}  // namespace zelbar::cli

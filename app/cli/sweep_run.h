@@ -1,0 +1,40 @@
+#pragma once
+// The calculations of `zelbar sweep`: every row as a host in a fresh process
+// makes it (a new engine with no stored settings, its start-up, one object,
+// the row's inputs over the design case's, one Calculate), so that a row's
+// result depends on nothing but the row; the rows shared out among worker
+// threads, each with its own engines.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sweep_table.h"
+
+namespace zelbar::cli {
+
+// The output columns: every i-property, every o-property, "cycles" and
+// "error".
+std::vector<std::string> sweepHeader();
+
+// One row's output fields in the order of sweepHeader(). The inputs are the
+// values used (a cell that is not a value of its property is given back as
+// written); a failing row has empty outputs and cycles and its error as
+// "number: description".
+struct SweepResult {
+  std::vector<std::string> fields;
+  bool failed = false;
+};
+
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row);
+
+// Runs every row of the table on `jobs` threads and hands each result to
+// `deliver` in row order, on the calling thread, as soon as it and all rows
+// before it are done. `progress` (if set) is called on the calling thread
+// with the number of rows done, at least every `progressInterval` seconds
+// while rows run and once at the end. An exception from `deliver` or
+// `progress` stops the workers after their current rows and is passed on.
+void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
+              const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1);
+
+}  // namespace zelbar::cli

@@ -1,0 +1,205 @@
+// `zelbar sweep`: the command line program, run on case tables.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "component/cls_zelbar.h"
+#include "component/design_case.h"
+#include "model/engine.h"
+
+namespace zelbar {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> fields(const std::string& record) {
+  std::vector<std::string> out;
+  std::string f;
+  bool quoted = false;
+  for (char c : record) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      out.push_back(std::exchange(f, {}));
+    else
+      f += c;
+  }
+  out.push_back(f);
+  return out;
+}
+
+class Sweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELBAR_BIN_DIR");
+    ASSERT_NE(bin, nullptr) << "ZELBAR_BIN_DIR names the directory of the zelbar program";
+    program_ = fs::path(bin) / "zelbar";
+    ASSERT_TRUE(fs::exists(program_)) << program_;
+    std::string pattern = (fs::temp_directory_path() / "zelbar-sweep-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+
+  Outcome sweep(const std::string& args) {
+    const std::string command = program_.string() + " sweep " + args + " > " + (dir_ / "stdout").string() +
+                                " 2> " + (dir_ / "stderr").string();
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir_ / "stdout"), readFile(dir_ / "stderr")};
+  }
+
+  fs::path program_, dir_;
+};
+
+// Rows of every kind: the speed search, section 3, purge feedback, a row
+// whose calculation fails and one whose cell is not a number.
+const char* const kRows[] = {
+    "86,91,12,0,,",  "90,100,0,0,,",  "80,70,16,45,,",  "86,91,12,45,TRUE,", "86,91,12,0,,",
+    "75,60,0,30,,",  "95,120,20,0,,", "86,91,-1,0,,",   "86,abc,12,0,,",     "86,91,12,0,,80",
+};
+constexpr const char* kHeader = "iSect1Ti,iSect1Wi,iRPH,iSect3Fraction,iPurgeReact,iSect2Ti";
+
+TEST_F(Sweep, RowsDoNotDependOnEachOtherTheirOrderOrTheNumberOfEngines) {
+  std::string forward = std::string("\xEF\xBB\xBF") + kHeader + "\r\n", backward = std::string(kHeader) + "\n";
+  for (const char* row : kRows) forward += std::string(row) + "\r\n";
+  for (size_t i = std::size(kRows); i-- > 0;) backward += std::string(kRows[i]) + "\n";
+  const fs::path inForward = write("forward.csv", forward), inBackward = write("backward.csv", backward);
+
+  const Outcome one = sweep(inForward.string() + " -j 1 -o " + (dir_ / "one.csv").string());
+  const Outcome eight = sweep(inForward.string() + " -j 8 -o " + (dir_ / "eight.csv").string());
+  const Outcome reversed = sweep(inBackward.string() + " --jobs 3");
+  EXPECT_EQ(one.status, 1) << one.err;  // rows failed, the others went on
+  EXPECT_EQ(eight.status, 1) << eight.err;
+  EXPECT_NE(one.err.find("2 of 10 rows failed"), std::string::npos) << one.err;
+
+  const std::string file = readFile(dir_ / "one.csv");
+  EXPECT_EQ(file, readFile(dir_ / "eight.csv"));
+  std::vector<std::string> records = lines(file), back = lines(reversed.out);
+  ASSERT_EQ(records.size(), 11u);
+  ASSERT_EQ(back.size(), 11u);
+  EXPECT_EQ(back[0], records[0]);
+  for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(back[records.size() - i], records[i]) << "row " << i;
+  // The same row gives the same record wherever it stands.
+  EXPECT_EQ(records[1], records[5]);
+  EXPECT_EQ(fields(records[9]).back(), "13: Type mismatch (iSect1Wi)");
+  EXPECT_EQ(fields(records[10]).back(),
+            "1002: Reactivation air is not drier than process air: no moisture can be removed");
+}
+
+TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {
+  const fs::path in = write("cases.csv",
+                            "iSect1Vel,iRotorDepthmm,iDLL\n"
+                            ",,\n"
+                            "788,200,true\n"
+                            "0,,\n"
+                            "\"1,000\",,\n");
+  const Outcome run = sweep(in.string());
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::vector<std::string> records = lines(run.out);
+  ASSERT_EQ(records.size(), 5u) << run.out;
+  const std::vector<std::string> header = fields(records[0]);
+  ASSERT_EQ(header.size(), 17u + 19u + 2u);
+  EXPECT_EQ(header.front(), "iDLL");
+  EXPECT_EQ(header[17], "oRPH");
+  EXPECT_EQ(header[header.size() - 3], "oError");
+  EXPECT_EQ(header[header.size() - 2], "cycles");
+  EXPECT_EQ(header.back(), "error");
+
+  // Missing cells take the design case.
+  EXPECT_EQ(records[1], records[2]);
+
+  // The host's way: start-up, one object, the design case, Calculate.
+  Engine engine;
+  engine.Main();
+  clsZelbar host(engine);
+  applyDesignCase(host);
+  host.iRPH = 12;
+  host.Calculate();
+  const std::vector<std::string> design = fields(records[1]);
+  ASSERT_EQ(design.size(), header.size());
+  for (size_t k = 0; k < header.size() - 3; ++k) {
+    SCOPED_TRACE(header[k]);
+    const PropertyInfo* p = findProperty(header[k]);
+    ASSERT_NE(p, nullptr);
+    const PropertyValue v = host.get(p->n);
+    if (const double* d = std::get_if<double>(&v)) {
+      char expected[40];
+      std::snprintf(expected, sizeof expected, "%#.17g", *d);
+      EXPECT_EQ(design[k], expected);
+    } else if (const bool* b = std::get_if<bool>(&v)) {
+      EXPECT_EQ(design[k], *b ? "TRUE" : "FALSE");
+    }
+  }
+  EXPECT_EQ(design[header.size() - 2], std::to_string(engine.frmMain.solver.cycles));
+  EXPECT_EQ(design.back(), "");
+
+  // A failing row: its error, no outputs, and the rows after it go on.
+  const std::vector<std::string> failed = fields(records[3]);
+  EXPECT_EQ(failed.back(), "11: Division by zero");
+  EXPECT_EQ(failed[17], "");
+  EXPECT_EQ(failed[header.size() - 2], "");
+  EXPECT_EQ(fields(records[4])[4], "1000.0000000000000");
+  EXPECT_EQ(fields(records[4]).back(), "");
+}
+
+TEST_F(Sweep, UnusableCaseFilesAreRefused) {
+  const struct {
+    const char* what;
+    const char* csv;
+    const char* message;
+  } cases[] = {
+      {"unknown column", "iSect1Ti,iSect4Ti\n86,86\n", "\"iSect4Ti\" is not an input property"},
+      {"output column", "iSect1Ti,oRPH\n86,12\n", "\"oRPH\" is not an input property"},
+      {"column twice", "iRPH,irph\n12,12\n", "column \"iRPH\" is given twice"},
+      {"too many fields", "iRPH\n12\n12,13\n", "cases.csv:3: 2 fields, but the header names 1 columns"},
+      {"quote not closed", "iRPH\n\"12\n", "cases.csv:2: a quoted field is not closed"},
+      {"empty file", "", "no header line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = sweep(write("cases.csv", c.csv).string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(sweep((dir_ / "missing.csv").string()).status, 2);
+  EXPECT_EQ(sweep(write("ok.csv", "iRPH\n12\n").string() + " -j 0").status, 2);
+}
+
+}  // namespace
+}  // namespace zelbar
