@@ -22,11 +22,10 @@ void MemorySettingsStore::save(const std::string& app, const std::string& sectio
   values_[settingKey(app, section, key)] = value;
 }
 
-// Error raised by the printer dialog when the user cancels.
-inline constexpr int kCancelError = 32755;
+void PrinterService::raiseCancelled() { throw RuntimeError(kCancelError, "Cancel was selected."); }
 
 int RecordingPrinter::showPrinter() {
-  if (cancel && cancelError) throw RuntimeError(kCancelError, "Cancel was selected.");
+  if (cancel && cancelError) raiseCancelled();
   return cancel ? 0 : copies;
 }
 

@@ -84,6 +84,10 @@ class MemorySettingsStore : public SettingsStore {
 class PrinterService {
  public:
   virtual ~PrinterService() = default;
+  // Error number of a cancelled dialog.
+  static constexpr int kCancelError = 32755;
+  // Raises the cancellation as the dialog reports it when asked to.
+  [[noreturn]] static void raiseCancelled();
   bool cancelError = false;
   // Shows the dialog; returns the number of copies.
   virtual int showPrinter() = 0;

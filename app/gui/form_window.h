@@ -1,0 +1,67 @@
+#pragma once
+// A top-level Qt window that shows one headless window: its client area with
+// a widget per control, its menus, caption, position and state. The headless
+// window stays the only owner of the state; this one mirrors it and forwards
+// what the user does.
+//
+// The window has a fixed size: the layout is absolute, and the groups the
+// engine keeps out of sight lie to the right of the client area, so a larger
+// window would show nothing but empty space.
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "toolkit/window.h"
+
+class QPixmap;
+
+namespace zelbar::gui {
+
+class ControlMirror;
+class MenuMirror;
+class Session;
+
+class FormWindow : public QMainWindow {
+ public:
+  FormWindow(ui::Window& form, Session& session, QWidget* parent = nullptr);
+  ~FormWindow() override;
+
+  ui::Window& form() const { return form_; }
+  QWidget* clientArea() const { return client_; }
+  // The widget of a control, or null (menu items have none).
+  QWidget* widgetOf(const ui::Control& control) const;
+  // Image of the client area, as printed.
+  QPixmap clientImage() const;
+  // Brings the whole window up to the headless window.
+  void refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void buildMirrors();
+  void syncControls();
+  ControlMirror* mirrorOf(ui::Control& control);
+  void applyClientSize();
+  void applyTabOrder();
+  void applyPosition(bool force);
+  void onFormChanged();
+
+  ui::Window& form_;
+  Session& session_;
+  QWidget* client_;
+  std::vector<std::unique_ptr<ControlMirror>> mirrors_;
+  std::map<const ui::Control*, ControlMirror*> byControl_;
+  std::unique_ptr<MenuMirror> menus_;
+  std::shared_ptr<FormWindow*> link_;
+  int appliedLeft_ = 0, appliedTop_ = 0;
+  bool positioned_ = false;
+  bool applying_ = false;
+  bool closingFromModel_ = false;
+  bool inCloseEvent_ = false;
+};
+
+}  // namespace zelbar::gui

@@ -1,0 +1,111 @@
+#include "gui/session.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "gui/form_window.h"
+#include "toolkit/errors.h"
+
+namespace zelbar::gui {
+
+namespace {
+constexpr int kInternalError = 51;
+}  // namespace
+
+Session::Session(std::filesystem::path settingsDirectory)
+    : scale_(TwipsScale::ofScreen()), settings_(std::move(settingsDirectory)), messageBox_(*this), printer_(*this) {
+  ui::Application& app = engine_.app;
+  app.messageBox = &messageBox_;
+  app.clipboard = &clipboard_;
+  app.settings = &settings_;
+  app.printer = &printer_;
+  app.locale = Locale::fromEnvironment();
+  app.screen.onPointerChange = [this](int pointer) { onPointerChange(pointer); };
+  main_ = std::make_unique<FormWindow>(engine_.frmMain, *this);
+  override_ = std::make_unique<FormWindow>(engine_.frmOverride, *this, main_.get());
+}
+
+Session::~Session() {
+  printer_.endJob();
+  override_.reset();
+  main_.reset();
+  ui::Application& app = engine_.app;
+  app.screen.onPointerChange = nullptr;
+  app.messageBox = &app.headlessMessageBox;
+  app.clipboard = &app.headlessClipboard;
+  app.settings = &app.headlessSettings;
+  app.printer = &app.headlessPrinter;
+  if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+void Session::start() {
+  forward([this] { engine_.frmMain.show(); });
+}
+
+void Session::close() { main_->close(); }
+
+FormWindow* Session::windowOf(const ui::Window& form) const {
+  for (FormWindow* w : {main_.get(), override_.get()})
+    if (w && &w->form() == &form) return w;
+  return nullptr;
+}
+
+bool Session::forward(const std::function<void()>& action) {
+  if (busy_) return false;
+  std::map<const ui::Window*, const ui::Control*> focusBefore;
+  for (FormWindow* w : {main_.get(), override_.get()})
+    if (w) focusBefore[&w->form()] = w->form().focused();
+  busy_ = true;
+  try {
+    action();
+  } catch (const RuntimeError& e) {
+    reportUntrapped(e.number(), e.description());
+  } catch (const std::exception& e) {
+    reportUntrapped(kInternalError, e.what());
+  }
+  busy_ = false;
+  moveFocusToModel(focusBefore);
+  return true;
+}
+
+// An error that no handler caught ends the handler; the user is told.
+void Session::reportUntrapped(int number, const std::string& description) {
+  engine_.app.screen.setMousePointer(ui::kDefaultPointer);
+  engine_.app.msgBox("Run-time error '" + std::to_string(number) + "':\n\n" + description, kMsgCritical);
+}
+
+// A handler that gave another box the focus moves the real focus there too.
+void Session::moveFocusToModel(const std::map<const ui::Window*, const ui::Control*>& before) {
+  for (FormWindow* w : {main_.get(), override_.get()}) {
+    if (!w || !w->isVisible()) continue;
+    const ui::Control* now = w->form().focused();
+    auto it = before.find(&w->form());
+    if (!now || (it != before.end() && it->second == now)) continue;
+    if (QWidget* target = w->widgetOf(*now); target && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// The hourglass of the engine is the busy cursor over the whole program.
+void Session::onPointerChange(int pointer) {
+  if (pointer == ui::kHourglass) {
+    if (!busyCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    busyCursor_ = true;
+  } else if (busyCursor_) {
+    QApplication::restoreOverrideCursor();
+    busyCursor_ = false;
+  }
+}
+
+QWidget* Session::dialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return main_ && main_->isVisible() ? main_.get() : nullptr;
+}
+
+bool Session::saveScreenshot(const QString& file) const {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  return main_->grab().save(file, "PNG");
+}
+
+}  // namespace zelbar::gui

@@ -1,0 +1,146 @@
+// The override dialog, printing and the settings kept at close.
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QScreen>
+#include <QSettings>
+
+#include "gui_fixture.h"
+
+namespace zelbar::gui::testing {
+namespace {
+
+// A point of the results frame that no label covers.
+QPoint bareResultsPoint(QWidget* frame) { return {frame->width() - 4, frame->height() / 2}; }
+
+TEST_F(GuiTest, OnlyCtrlRightClickOnTheResultsOpensTheOverrideDialog) {
+  auto* results = widget<QWidget>("fmeResults");
+  struct Gesture {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers keys;
+  };
+  for (Gesture g : {Gesture{Qt::RightButton, {}}, Gesture{Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier},
+                    Gesture{Qt::LeftButton, Qt::ControlModifier}, Gesture{Qt::RightButton, Qt::AltModifier}}) {
+    QTest::mouseClick(results, g.button, g.keys, bareResultsPoint(results));
+    EXPECT_FALSE(overrideWindow().isVisible()) << g.button << " " << g.keys.toInt();
+  }
+  // Presses on the labels inside count as presses on the frame.
+  QTest::mouseClick(widget<QWidget>("lblYoutP"), Qt::RightButton, Qt::ControlModifier);
+  ASSERT_TRUE(overrideWindow().isVisible());
+  EXPECT_EQ(overrideWindow().windowTitle(), "Override Outlet Values");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // not modal
+  auto* first = in<QLineEdit>(&overrideWindow(), "txtP(0)");
+  EXPECT_EQ(first->text(), widget<QLabel>("lblToutP")->text());
+  // Closing the main window closes the dialog with it.
+  main_->close();
+  EXPECT_FALSE(overrideWindow().isVisible());
+  EXPECT_FALSE(engine().frmOverride.loaded());
+}
+
+TEST_F(GuiTest, OverrideDialogWritesItsTextsIntoTheResultsOnApply) {
+  QTest::mouseClick(widget<QWidget>("fmeResults"), Qt::RightButton, Qt::ControlModifier,
+                    bareResultsPoint(widget<QWidget>("fmeResults")));
+  ASSERT_TRUE(overrideWindow().isVisible());
+  // The main window stays usable meanwhile.
+  typeInto("txtCompany", "Acme");
+  EXPECT_EQ(engine().frmMain.txtCompany->text(), "Acme");
+
+  typeInto(in<QLineEdit>(&overrideWindow(), "txtP(0)"), "95");
+  QTest::mouseClick(in<QPushButton>(&overrideWindow(), "cmdApply"), Qt::LeftButton);
+  EXPECT_FALSE(overrideWindow().isVisible());
+  EXPECT_EQ(widget<QLabel>("lblToutP")->text(), "95");
+}
+
+// Pages of a PDF file written by Qt (its objects are not compressed).
+int pdfPages(const QByteArray& pdf) {
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  return pages;
+}
+
+TEST_F(GuiTest, PrintWithThreeCopiesGivesOneJobOfThreePagesOfTheWindow) {
+  const QString pdf = settingsDir_.filePath("window.pdf");
+  int dialogs = 0;
+  session_->printer().chooseHook = [&](QPrinter& printer) {
+    ++dialogs;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setCopyCount(3);
+    return true;
+  };
+  BoxAnswerer answerer;
+  click("cmdPrint");
+  QCoreApplication::processEvents();  // the job ends when control is back in the event loop
+
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(session_->printer().pagesPrinted(), 3);
+  EXPECT_EQ(session_->printer().qprinter().copyCount(), 1);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(pdfPages(bytes), 3);
+  EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+  EXPECT_TRUE(answerer.seen().empty());
+}
+
+TEST_F(GuiTest, CancellingThePrintDialogPrintsNothingAndSaysNothing) {
+  const QString pdf = settingsDir_.filePath("never.pdf");
+  session_->printer().chooseHook = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return false;
+  };
+  BoxAnswerer answerer;
+  click("cmdPrint");
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(answerer.seen().empty());
+}
+
+TEST_F(GuiTest, ClosingSavesThePositionUnlessMinimised) {
+  struct Case {
+    bool minimise;
+    bool saved;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.minimise);
+    QTemporaryDir dir;
+    session_ = std::make_unique<Session>(dir.path().toStdString());
+    session_->start();
+    FormWindow& w = session_->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.pos(), QPoint(67, 67));  // 1000 twips, the first start's place
+    w.move(200, 100);
+    if (c.minimise) w.showMinimized();
+    QCoreApplication::processEvents();
+    w.close();
+    EXPECT_FALSE(session_->engine().frmMain.loaded());
+    const QString ini = dir.filePath("Zelbar.ini");
+    ASSERT_EQ(QFile::exists(ini), c.saved);
+    if (!c.saved) continue;
+    QSettings stored(ini, QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Settings/MainLeft").toString(), "3000");
+    EXPECT_EQ(stored.value("Settings/MainTop").toString(), "1500");
+    EXPECT_EQ(stored.value("Settings/SI").toString(), "False");
+  }
+}
+
+TEST_F(GuiTest, APlaceOffEveryScreenOpensOnTheScreen) {
+  QTemporaryDir dir;
+  QFile ini(dir.filePath("Zelbar.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Settings]\nMainLeft=300000\nMainTop=-90000\n");
+  ini.close();
+  session_ = std::make_unique<Session>(dir.path().toStdString());
+  session_->start();
+  FormWindow& w = session_->mainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(room.contains(w.pos()));
+  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.left()), w.pos().x());
+  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.top()), w.pos().y());
+}
+
+}  // namespace
+}  // namespace zelbar::gui::testing
