@@ -271,6 +271,17 @@ class Chart : public Control {
   std::map<int, std::string> data_;
 };
 
+// Sets a control's position and size (twips) in its container; returns it.
+template <class T>
+T* place(T& c, Control* container, int left, int top, int width, int height) {
+  c.container = container;
+  c.left = left;
+  c.top = top;
+  c.width = width;
+  c.height = height;
+  return &c;
+}
+
 // Members of a control array by index; indices need not be contiguous.
 template <class T>
 class ControlArray {

@@ -16,16 +16,6 @@ constexpr Color kSect1Blue = rgb(0, 0, 192);
 constexpr Color kSect2Red = rgb(255, 0, 0);
 constexpr Color kSect3Green = rgb(0, 192, 0);
 
-template <class T>
-T* place(T& c, Control* container, int left, int top, int width, int height) {
-  c.container = container;
-  c.left = left;
-  c.top = top;
-  c.width = width;
-  c.height = height;
-  return &c;
-}
-
 }  // namespace
 
 FrmMain::FrmMain(Application& app, ModelState& state, FrmOverride& over)

@@ -19,15 +19,6 @@ constexpr int kBoxW = 1215, kBoxH = 285;
 constexpr int kRows = 7;          // outlet values per column, balances included
 constexpr int kSectionRows = 5;   // rows that every column has; the balances are the process column's only
 
-template <class T>
-T* place(T& c, int left, int top, int width, int height) {
-  c.left = left;
-  c.top = top;
-  c.width = width;
-  c.height = height;
-  return &c;
-}
-
 }  // namespace
 
 FrmOverride::FrmOverride(Application& app) : Window(app, "frmOverride") {
@@ -37,7 +28,7 @@ FrmOverride::FrmOverride(Application& app) : Window(app, "frmOverride") {
   move(0, 0, 6720, 4965);
   auto label = [&](ControlArray<Label>& arr, const char* name, int idx, const char* caption, int left, int top,
                    int width) {
-    Label* l = place(add<Label>(name, idx), left, top, width, kBoxH);
+    Label* l = place(add<Label>(name, idx), nullptr, left, top, width, kBoxH);
     l->setCaption(caption);
     arr.add(idx, l);
     return l;
@@ -61,7 +52,7 @@ FrmOverride::FrmOverride(Application& app) : Window(app, "frmOverride") {
   int tab = 0;
   for (int c = 0; c < 3; ++c) {
     for (int row = 0; row < kRows; ++row) {
-      TextBox* b = place(add<TextBox>(columnNames[c], row), kColumnLeft[c], rowTop(row), kBoxW, kBoxH);
+      TextBox* b = place(add<TextBox>(columnNames[c], row), nullptr, kColumnLeft[c], rowTop(row), kBoxW, kBoxH);
       b->bordered = true;
       b->alignment = Align::Center;
       b->tabIndex = tab++;
@@ -69,9 +60,9 @@ FrmOverride::FrmOverride(Application& app) : Window(app, "frmOverride") {
     }
   }
   const int buttonTop = rowTop(kRows) + 240;
-  cmdCancel = place(add<CommandButton>("cmdCancel"), 2400, buttonTop, 1215, 375);
+  cmdCancel = place(add<CommandButton>("cmdCancel"), nullptr, 2400, buttonTop, 1215, 375);
   cmdCancel->setCaption("Cancel");
-  cmdApply = place(add<CommandButton>("cmdApply"), 3720, buttonTop, 1215, 375);
+  cmdApply = place(add<CommandButton>("cmdApply"), nullptr, 3720, buttonTop, 1215, 375);
   cmdApply->setCaption("Apply");
   cmdApply->tabIndex = tab++;
   cmdCancel->tabIndex = tab++;

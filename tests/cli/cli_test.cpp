@@ -10,25 +10,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
+using Result = zelbar::testing::ProgramResult;
 
 // Runs the zelbar program with arguments (shell words), capturing stdout;
 // stderr goes to stdout when `withStderr`.
 Result zelbar(const std::string& args, bool withStderr = false) {
-  const char* bin = std::getenv("ZELBAR_BIN_DIR");
-  const std::string cmd = std::string(bin ? bin : "build/bin") + "/zelbar " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int rc = pclose(p);
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+  return zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + args +
+                                     (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string tempFile(const std::string& name, const std::string& content) {

@@ -10,14 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-};
+using Result = zelbar::testing::ProgramResult;
 
 // How the program is run.
 struct How {
@@ -45,8 +44,7 @@ class ScriptCommand : public ::testing::Test {
   ScriptCommand() : dir_(fs::temp_directory_path() / ("zelbar-script-test-" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const char* bin = std::getenv("ZELBAR_BIN_DIR");
-    program_ = fs::path(bin ? bin : "build/bin") / "zelbar";
+    program_ = zelbar::testing::zelbarProgram();
   }
   ~ScriptCommand() override { fs::remove_all(dir_); }
 
@@ -61,13 +59,7 @@ class ScriptCommand : public ::testing::Test {
     const std::string args = how.args.empty() ? "--config-dir " + (dir_ / "cfg").string() : how.args;
     const std::string cmd = how.env + "LC_ALL=C " + program_.string() + " script " + args + " " +
                             (how.fromStdin ? "< " : "") + file.string() + (how.withStderr ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int rc = pclose(p);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
+    return zelbar::testing::runCommand(cmd);
   }
 
   fs::path dir_;
