@@ -92,6 +92,7 @@ class FrmMain : public ui::Window {
   void ConvertUnits();
   void mnuOptRPH_Click();
   void mnuMoist3Out_Click();
+  void togglePreference(ui::MenuItem& item, ui::CheckBox& option);
   void chkSect3Moist_Click();
   void cmdFlowDir2_Click();
   void CmdFlowDir3_Click();

@@ -74,31 +74,24 @@ void FrmMain::CmdFlowDir3_Click() {
   markStale();
 }
 
-void FrmMain::mnuOptRPH_Click() {
-  if (mnuOptRPH->checked()) {
-    mnuOptRPH->setChecked(false);
-    chkOptRPH->setValue(0);
+// A "Preferences" item mirrors its hidden option box: switching it off only
+// marks the results current, switching it on recalculates.
+void FrmMain::togglePreference(ui::MenuItem& item, ui::CheckBox& option) {
+  if (item.checked()) {
+    item.setChecked(false);
+    option.setValue(0);
     CalcNeeded = false;
     CheckCalc();
   } else {
-    mnuOptRPH->setChecked(true);
-    chkOptRPH->setValue(1);
+    item.setChecked(true);
+    option.setValue(1);
     OptimizeRPH();
   }
 }
 
-void FrmMain::mnuMoist3Out_Click() {
-  if (mnuMoist3Out->checked()) {
-    mnuMoist3Out->setChecked(false);
-    chkSect3Moist->setValue(0);
-    CalcNeeded = false;
-    CheckCalc();
-  } else {
-    mnuMoist3Out->setChecked(true);
-    chkSect3Moist->setValue(1);
-    OptimizeRPH();
-  }
-}
+void FrmMain::mnuOptRPH_Click() { togglePreference(*mnuOptRPH, *chkOptRPH); }
+
+void FrmMain::mnuMoist3Out_Click() { togglePreference(*mnuMoist3Out, *chkSect3Moist); }
 
 void FrmMain::chkSect3Moist_Click() {
   if (s.DLLMode || chkSect3Moist->value() != 1) return;
