@@ -90,9 +90,13 @@ void FrmMain::Calc1() {
   lblWmax->setCaption(fmt(r.Wmax, "0.0000"));
   r.initialProfile();
 
-  r.autoFactorA = chkAutoFa->value() == 1;
-  if (!r.autoFactorA) r.factorAManual = num(txtHt(7)) / 100;
-  r.writeFactorA = [this](double a) { txtHt(7).setText(fmt(a, "###0")); };
+  // Factor "a": the same for every process pass of the run.
+  if (chkAutoFa->value() == 1) {
+    r.FactorA = RotorSolver::autoFactorA(s.Sect1Ti, s.Sect1Wi);
+    txtHt(7).setText(fmt(r.FactorA, "###0"));
+  } else {
+    r.FactorA = num(txtHt(7)) / 100;
+  }
   r.iterate();
   r.closeBalances();
   showResults();

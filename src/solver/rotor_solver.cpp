@@ -238,16 +238,6 @@ void RotorSolver::beginPass(std::int16_t sectNo, double g, double fraction, doub
 void RotorSolver::ProcessPass() {
   beginPass(1, G1, s_.Sect1Fraction, s_.Sect1Ti, s_.Sect1Wi);
   R1 = Rcur;
-  if (autoFactorA) {
-    const double tF = units::fahrenheitFromCelsius(s_.Sect1Ti);
-    const double m = s_.Sect1Wi * units::kGrainsPerLb;
-    const double a = tF * 0.016624308 - 1.335338656 + m * 0.025815276 - tF * 0.000126929 * m;
-    const double b = m * m * 6.40617e-5;
-    FactorA = a - b;
-    if (writeFactorA) writeFactorA(FactorA);
-  } else {
-    FactorA = factorAManual;
-  }
   MarchSection();
   sect1WoutUnscaled_ = s_.PassWout;
   s_.Sect1Wout = s_.PerfFactor * s_.PassWout;
@@ -268,6 +258,14 @@ void RotorSolver::Sect3Pass() {
   s_.Sect3Tout = s_.PassTout;
 }
 
+double RotorSolver::autoFactorA(double sect1TiC, double sect1Wi) {
+  const double tF = units::fahrenheitFromCelsius(sect1TiC);
+  const double m = sect1Wi * units::kGrainsPerLb;  // gr/lb
+  const double a = tF * 0.016624308 - 1.335338656 + m * 0.025815276 - tF * 0.000126929 * m;
+  const double b = m * m * 6.40617e-5;
+  return a - b;
+}
+
 double RotorSolver::enthalpyChange(double fraction, double tin, double win, double tout, double wout) const {
   return fraction == 0 ? 0 : Enthalpy(tout, wout) - Enthalpy(tin, win);
 }
@@ -281,9 +279,6 @@ void RotorSolver::cycleBalances() {
   dW2 = s_.Sect2Fraction == 0 ? 0 : s_.Sect2Wout - s_.Sect2Wi;
   dW3 = s_.Sect3Wout - s_.Sect3Wi;
   WbalSum = s_.Sect3Fraction == 0 ? div(dW2, R2) + div(dW1, R1) : div(dW3, R3) + div(dW1, R1) + div(dW2, R2);
-  dH1 = enthalpyChange(s_.Sect1Fraction, s_.Sect1Ti, s_.Sect1Wi, s_.Sect1Tout, s_.Sect1Wout);
-  dH2 = enthalpyChange(s_.Sect2Fraction, s_.Sect2Ti, s_.Sect2Wi, s_.Sect2Tout, s_.Sect2Wout);
-  dH3 = Enthalpy(s_.Sect3Tout, s_.Sect3Wout) - Enthalpy(s_.Sect3Ti, s_.Sect3Wi);
   s_.Tbalance = div(TbalSum, div(dT2, R2));
   s_.Wbalance = div(WbalSum, div(dW2, R2));
   // The periodic state is judged on the moisture the matrix actually moved:

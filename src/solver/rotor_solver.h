@@ -5,7 +5,6 @@
 // h, m, kg dry air per h and m² of face, atm.
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "model/model_state.h"
 #include "sorbent/isotherms.h"
@@ -44,9 +43,6 @@ class RotorSolver {
   double RhoMatrix = 0;  // kg/m³
   double TimeSteps = 25, DepthCells = 25;
   double Kp = 0, K3 = 0, RHmin3 = 0;
-  bool autoFactorA = false;
-  double factorAManual = 0;
-  std::function<void(double)> writeFactorA;  // shows the automatic factor "a"
   int maxCycles = kMaxCycles;                 // bound of the cyclic iteration
 
   // Profiles (Wd loading, Td matrix °C per cell; Ta, Wa air per face).
@@ -81,6 +77,10 @@ class RotorSolver {
   void iterate();
   // Third phase: energy closure, balances, pressure drops, final loading.
   void closeBalances();
+
+  // Factor "a" of the process air, from its inlet temperature and moisture
+  // (nothing in the calculation reads it).
+  static double autoFactorA(double sect1TiC, double sect1Wi);
 
   // Sensible heat per water removed of a section (°C, kg/kg in): BTU/lb, or
   // kJ/kg when si; false when its humidity hardly changes ("n/a").
