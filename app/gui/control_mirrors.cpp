@@ -115,8 +115,8 @@ void ControlMirror::sync() {
   qwidget_->setEnabled(control_.enabled());
   QFont f = qwidget_->font();
   const QString family = qs(control_.font.name);
-  // A font the system lacks (the platform's dialog font) is the default one.
-  if (QFontDatabase::hasFamily(family)) f.setFamily(family);
+  // No name, or a font the system lacks, is the default one.
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) f.setFamily(family);
   f.setPointSizeF(control_.font.sizePt);
   f.setStretch(kStretchPercent);
   f.setBold(control_.font.bold);

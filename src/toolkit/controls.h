@@ -31,8 +31,9 @@ enum class Kind { TextBox, Label, CheckBox, OptionButton, CommandButton, MenuIte
 
 enum class Align { Left, Right, Center };
 
+// An empty name is the system's dialog font.
 struct Font {
-  std::string name = "MS Sans Serif";
+  std::string name;
   double sizePt = 8.25;
   bool bold = false;
 };
