@@ -32,8 +32,9 @@ inline double LnSatPressIceRankine(double tempR) {
 
 // Saturation vapour pressure, atm, over ice at or below 0 °C and over water
 // above (ASHRAE Handbook—Fundamentals, inch-pound form). Only the form taken
-// is evaluated; both forms share their faults, so the result is the same as
-// evaluating both.
+// is evaluated: the other cannot change the result, and at or below absolute
+// zero both fail alike (a division by zero or the logarithm of a negative
+// number). The ice form's fourth power would overflow only beyond 1e77 °R.
 inline double SatPress(double tempC) {
   const double tempR = tempC * 1.8 + 32 + kRankineOffset;
   const double lnPsia = tempR <= kFreezingRankine ? LnSatPressIceRankine(tempR) : LnSatPressWaterRankine(tempR);
