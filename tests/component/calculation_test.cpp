@@ -49,6 +49,7 @@ TEST_F(HostCalculation, NegativeSpeedKeepsThePreviousSpeed) {
   const double startUpSpeed = engine.state.RPH;
   host.iRPH = -1;
   host.Calculate();
+  EXPECT_EQ(startUpSpeed, 10);  // the start-up search's choice
   EXPECT_EQ(host.oRPH, startUpSpeed);
   EXPECT_FALSE(engine.state.OptRPH);
 }
