@@ -16,6 +16,8 @@
 #include "model/engine.h"
 
 namespace zelbar {
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,9 +60,7 @@ std::vector<std::string> fields(const std::string& record) {
 class Sweep : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("ZELBAR_BIN_DIR");
-    ASSERT_NE(bin, nullptr) << "ZELBAR_BIN_DIR names the directory of the zelbar program";
-    program_ = fs::path(bin) / "zelbar";
+    program_ = zelbar::testing::zelbarProgram();
     ASSERT_TRUE(fs::exists(program_)) << program_;
     std::string pattern = (fs::temp_directory_path() / "zelbar-sweep-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
