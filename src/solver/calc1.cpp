@@ -59,10 +59,6 @@ void FrmMain::UpdatePieChart() {
   }
 }
 
-double FrmMain::DeltaPfn(double, double velocityFpm, double tempF, double pRatio) const {
-  return DeltaP(s.RotorDepthMM, velocityFpm, tempF, pRatio);
-}
-
 void FrmMain::Calc1() {
   RotorSolver& r = solver;
   app().screen.setMousePointer(ui::kHourglass);

@@ -81,7 +81,6 @@ class FrmMain : public ui::Window {
   void Wait();
   void SetUnitLabels();
   void UpdatePieChart();
-  double DeltaPfn(double depth, double velocityFpm, double tempF, double pRatio) const;
 
   // ---- Event handlers ----
   void cmdCalc_Click();
