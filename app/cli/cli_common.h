@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the subcommands of the command line.
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ inline std::unique_ptr<ui::IniSettingsStore> useIniSettings(Engine& engine, cons
                                                                         : std::filesystem::path(configDir));
   engine.app.settings = store.get();
   return store;
+}
+
+// The --config-dir option of the commands that keep per-user settings.
+inline void addConfigDirOption(CLI::App* sub, std::string& configDir) {
+  sub->add_option("--config-dir", configDir, "Directory of the per-user settings (default: $XDG_CONFIG_HOME/zelbar)");
 }
 
 // The user's locale for the window's texts.

@@ -226,8 +226,7 @@ Action addCalc(CLI::App& app) {
   };
   auto opt = std::make_shared<Options>();
   sub->add_flag("--json", opt->json, "Print a JSON list with one object per call");
-  sub->add_option("--config-dir", opt->configDir,
-                  "Directory of the per-user settings (default: $XDG_CONFIG_HOME/zelbar)");
+  addConfigDirOption(sub, opt->configDir);
   sub->add_option("cases", opt->files, "Case files: a JSON object or a list of them, each one call");
   return [opt]() {
     auto engine = std::make_unique<Engine>();

@@ -553,8 +553,7 @@ Action addScript(CLI::App& app) {
     std::string configDir;
   };
   auto opt = std::make_shared<Options>();
-  sub->add_option("--config-dir", opt->configDir,
-                  "Directory of the per-user settings (default: $XDG_CONFIG_HOME/zelbar)");
+  addConfigDirOption(sub, opt->configDir);
   sub->add_option("file", opt->file, "Script file, one command a line");
   return [opt]() {
     auto engine = std::make_unique<Engine>();

@@ -7,6 +7,7 @@
 #include "model/units.h"
 #include "toolkit/convert.h"
 #include "toolkit/fp.h"
+#include "toolkit/scoped_flag.h"
 
 namespace zelbar {
 
@@ -142,11 +143,7 @@ void clsZelbar::Calculate() {
                    iSect3Ti, iSect3Wi, iSect3Vel, iSect3Fraction, iRPH, iRotorDepthmm, iElevation})
     if (!std::isfinite(v)) raise(err::kNotFinite);
   if (engine_.calculating) raise(err::kCalculationRunning);
-  struct Running {
-    bool& flag;
-    explicit Running(bool& f) : flag(f) { flag = true; }
-    ~Running() { flag = false; }
-  } running(engine_.calculating);
+  const ScopedFlag running(engine_.calculating);
 
   ModelState& s = engine_.state;
   FrmMain& w = engine_.frmMain;

@@ -2,6 +2,7 @@
 // the case from the window, and runs the rotor solver (four times with the
 // purge-to-reactivation moisture feedback).
 #include "model/units.h"
+#include "toolkit/scoped_flag.h"
 #include "window/frm_main.h"
 
 namespace zelbar {
@@ -44,11 +45,7 @@ void FrmMain::Calculate() {
   if ((windowMode || componentPurgeFeedback) && chkSect3Moist->value() == 1) {
     // Purge feedback: the reactivation inlet takes the purge outlet's moisture.
     Calc1();
-    struct KeepSect2Wi {
-      bool& flag;
-      explicit KeepSect2Wi(bool& f) : flag(f) { flag = true; }
-      ~KeepSect2Wi() { flag = false; }
-    } keep(keepSect2Wi);
+    const ScopedFlag keep(keepSect2Wi);  // the solver keeps the driver's Sect2Wi
     s.Sect2Wi = s.Sect3Wout;
     Calc1();
     s.Sect2Wi = s.Sect3Wout;

@@ -23,24 +23,18 @@ CellSelections FrmMain::readSelections() const {
 }
 
 void FrmMain::refreshSectionInputs() {
+  // The fields hold °C, g/kg and m/s in SI, °F, gr/lb and ft/min in IP.
   const bool si = chkSI->value() != 0;
-  if (si) {
-    s.Sect2Ti = num(*txtTr);
-    if (!keepSect2Wi) s.Sect2Wi = num(*txtYr) / units::kGramsPerKg;
-    s.Sect3Ti = num(*txtT3);
-    s.Sect3Wi = num(*txtY3) / units::kGramsPerKg;
-    s.Sect1Vel = num(*txtVelp);
-    s.Sect2Vel = num(*txtVel2);
-    s.Sect3Vel = num(*txtVel3);
-  } else {
-    s.Sect2Ti = units::celsiusFromFahrenheit(num(*txtTr));
-    if (!keepSect2Wi) s.Sect2Wi = num(*txtYr) / units::kGrainsPerLb;
-    s.Sect3Ti = units::celsiusFromFahrenheit(num(*txtT3));
-    s.Sect3Wi = num(*txtY3) / units::kGrainsPerLb;
-    s.Sect1Vel = num(*txtVelp) * units::kMpsPerFpm;
-    s.Sect2Vel = num(*txtVel2) * units::kMpsPerFpm;
-    s.Sect3Vel = num(*txtVel3) * units::kMpsPerFpm;
-  }
+  auto temp = [&](const ui::TextBox& b) { return si ? num(b) : units::celsiusFromFahrenheit(num(b)); };
+  auto moisture = [&](const ui::TextBox& b) { return num(b) / (si ? units::kGramsPerKg : units::kGrainsPerLb); };
+  auto velocity = [&](const ui::TextBox& b) { return si ? num(b) : num(b) * units::kMpsPerFpm; };
+  s.Sect2Ti = temp(*txtTr);
+  if (!keepSect2Wi) s.Sect2Wi = moisture(*txtYr);
+  s.Sect3Ti = temp(*txtT3);
+  s.Sect3Wi = moisture(*txtY3);
+  s.Sect1Vel = velocity(*txtVelp);
+  s.Sect2Vel = velocity(*txtVel2);
+  s.Sect3Vel = velocity(*txtVel3);
   s.RotorDepthMM = num(*txtDepth);
   txtPF->setText(plain(s.PerfFactor * 100));
   solver.Kp = num(*txtK);

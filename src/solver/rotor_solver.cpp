@@ -94,6 +94,20 @@ void RotorSolver::initialProfile() {
   }
 }
 
+// Equilibrium RH from the loading alone, by the selected model's isotherm:
+// in models 1 and 2 the last checked box wins; model 3 takes the segmented
+// isotherm whatever is checked.
+double RotorSolver::loadingIsotherm(double wd) const {
+  if (sel.model == 3) return sorbent::RHe(wd, sorbent_);
+  double rh = 0;
+  if (sel.iso0) rh = sorbent::RHe(wd, sorbent_);
+  if (sel.iso1) rh = sorbent::RHe3(wd, sorbent_);
+  if (sel.iso2) rh = sorbent::RHe4(wd, sorbent_);
+  if (sel.model == 1 && sel.iso3) rh = sorbent::RHe7(wd, PsatRef, sorbent_.DesFract, sorbent_.IsoShape, sorbent_);
+  if (sel.model == 1 && sel.iso6) rh = sorbent::RHe6(wd);
+  return rh;
+}
+
 // One cell of depth dx through one time step dt with the air that passes it:
 // air and matrix reach a common temperature, water moves by the rate law of
 // the selected model, and the air leaves at the enthalpy of the mix.
@@ -110,9 +124,11 @@ void RotorSolver::CellStep() {
   const double rhMinCur = SectNo == 3 && sel.rhMin3Positive ? RHmin3 : RHmin;
   const double gdt = dt * Gcur;
 
-  // The isotherm of models 1 and 2 depends on the loading alone (and, in
-  // model 2 with the Brandemeuhl form, on Psat); it is taken once the first
-  // saturation pressure of the step has been evaluated.
+  // The equilibrium RH of models 1 to 3 depends on the loading alone, except
+  // model 2's Brandemeuhl form, which takes the cell's own Psat. The
+  // loading-only value is taken once, after the first saturation pressure
+  // of the step (where the original order would meet its faults).
+  const bool rhFollowsPsat = sel.model == 2 && sel.iso3;
   double rhIso = 0;
   bool rhIsoKnown = false;
 
@@ -133,18 +149,16 @@ void RotorSolver::CellStep() {
       }
       case 1:
       case 2: {
-        if (!rhIsoKnown) {
-          if (sel.iso0) rhIso = sorbent::RHe(wd, sorbent_);
-          if (sel.iso1) rhIso = sorbent::RHe3(wd, sorbent_);
-          if (sel.iso2) rhIso = sorbent::RHe4(wd, sorbent_);
-          if (sel.iso3 && sel.model == 1)
-            rhIso = sorbent::RHe7(wd, PsatRef, sorbent_.DesFract, sorbent_.IsoShape, sorbent_);
-          if (sel.iso6 && sel.model == 1) rhIso = sorbent::RHe6(wd);
-          rhIsoKnown = !(sel.iso3 && sel.model == 2);
-        }
-        double rhEq = rhIso;
-        if (sel.model == 2 && sel.iso3)
+        double rhEq = 0;
+        if (rhFollowsPsat) {
           rhEq = sorbent::RHe7(wd, psat, sorbent_.DesFract, sorbent_.IsoShape, sorbent_);
+        } else {
+          if (!rhIsoKnown) {
+            rhIso = loadingIsotherm(wd);
+            rhIsoKnown = true;
+          }
+          rhEq = rhIso;
+        }
         if (rhEq > RHmax) rhEq = RHmax;
         if (rhEq < rhMinCur) rhEq = rhMinCur;
         const double pvEq = rhEq * psat;
@@ -157,7 +171,7 @@ void RotorSolver::CellStep() {
         const double wEq = sorbent::eW(rhAir, sorbent_);
         const double dA = (wEq - wd) * (kCur / 25) * dt;
         if (!rhIsoKnown) {
-          rhIso = sorbent::RHe(wd, sorbent_);
+          rhIso = loadingIsotherm(wd);
           rhIsoKnown = true;
         }
         double rhEq = rhIso;
@@ -274,23 +288,26 @@ void RotorSolver::cycleBalances() {
   dT1 = s_.Sect1Fraction == 0 ? 0 : s_.Sect1Tout - s_.Sect1Ti;
   dT2 = s_.Sect2Fraction == 0 ? 0 : s_.Sect2Tout - s_.Sect2Ti;
   dT3 = s_.Sect3Tout - s_.Sect3Ti;
-  TbalSum = s_.Sect3Fraction == 0 ? div(dT2, R2) + div(dT1, R1) : div(dT3, R3) + div(dT1, R1) + div(dT2, R2);
-  dW1 = s_.Sect1Fraction == 0 ? 0 : s_.Sect1Wout - s_.Sect1Wi;
-  dW2 = s_.Sect2Fraction == 0 ? 0 : s_.Sect2Wout - s_.Sect2Wi;
-  dW3 = s_.Sect3Wout - s_.Sect3Wi;
-  WbalSum = s_.Sect3Fraction == 0 ? div(dW2, R2) + div(dW1, R1) : div(dW3, R3) + div(dW1, R1) + div(dW2, R2);
+  TbalSum = sumOverSections(dT1, dT2, dT3);
+  moistureChanges();
+  WbalSum = sumOverSections(dW1, dW2, dW3);
   s_.Tbalance = div(TbalSum, div(dT2, R2));
   s_.Wbalance = div(WbalSum, div(dW2, R2));
   // The periodic state is judged on the moisture the matrix actually moved:
-  // the performance factor scales the reported process outlet only.
-  if (s_.PerfFactor == 1) {
-    convergenceWbalance_ = s_.Wbalance;
-  } else {
-    const double dW1Unscaled = s_.Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_.Sect1Wi;
-    const double sum = s_.Sect3Fraction == 0 ? div(dW2, R2) + div(dW1Unscaled, R1)
-                                             : div(dW3, R3) + div(dW1Unscaled, R1) + div(dW2, R2);
-    convergenceWbalance_ = div(sum, div(dW2, R2));
-  }
+  // the performance factor scales the reported process outlet only (with
+  // 100 % both are the same number).
+  const double dW1Unscaled = s_.Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_.Sect1Wi;
+  convergenceWbalance_ = div(sumOverSections(dW1Unscaled, dW2, dW3), div(dW2, R2));
+}
+
+double RotorSolver::sumOverSections(double d1, double d2, double d3) const {
+  return s_.Sect3Fraction == 0 ? div(d2, R2) + div(d1, R1) : div(d3, R3) + div(d1, R1) + div(d2, R2);
+}
+
+void RotorSolver::moistureChanges() {
+  dW1 = s_.Sect1Fraction == 0 ? 0 : s_.Sect1Wout - s_.Sect1Wi;
+  dW2 = s_.Sect2Fraction == 0 ? 0 : s_.Sect2Wout - s_.Sect2Wi;
+  dW3 = s_.Sect3Wout - s_.Sect3Wi;
 }
 
 void RotorSolver::iterate() {
@@ -364,12 +381,10 @@ void RotorSolver::closeBalances() {
   // temperature changes of the others over the cycle.
   dT2 = s_.Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
   s_.Sect2Tout = s_.Sect2Ti + dT2;
-  TbalSum = s_.Sect3Fraction == 0 ? div(dT2, R2) + div(dT1, R1) : div(dT3, R3) + div(dT1, R1) + div(dT2, R2);
+  TbalSum = sumOverSections(dT1, dT2, dT3);
   s_.Tbalance = div(TbalSum, div(dT2, R2));
-  dW1 = s_.Sect1Fraction == 0 ? 0 : s_.Sect1Wout - s_.Sect1Wi;
-  dW2 = s_.Sect2Fraction == 0 ? 0 : s_.Sect2Wout - s_.Sect2Wi;
-  dW3 = s_.Sect3Wout - s_.Sect3Wi;
-  WbalSum = s_.Sect3Fraction == 0 ? div(dW2, R2) + div(dW1, R1) : div(dW3, R3) + div(dW1, R1) + div(dW2, R2);
+  moistureChanges();
+  WbalSum = sumOverSections(dW1, dW2, dW3);
   s_.Wbalance = div(WbalSum, div(dW2, R2));
   // Pressure drops at the mean air temperature of each section.
   auto deltaPPa = [&](double vel, double tout, double tin) {
@@ -383,13 +398,7 @@ void RotorSolver::closeBalances() {
   dH1 = enthalpyChange(s_.Sect1Fraction, s_.Sect1Ti, s_.Sect1Wi, s_.Sect1Tout, s_.Sect1Wout);
   dH2 = enthalpyChange(s_.Sect2Fraction, s_.Sect2Ti, s_.Sect2Wi, s_.Sect2Tout, s_.Sect2Wout);
   dH3 = Enthalpy(s_.Sect3Tout, s_.Sect3Wout) - Enthalpy(s_.Sect3Ti, s_.Sect3Wi);
-  if (dH2 != 0) {
-    const double hSum =
-        s_.Sect3Fraction == 0 ? div(dH2, R2) + div(dH1, R1) : div(dH3, R3) + div(dH1, R1) + div(dH2, R2);
-    s_.Hbalance = div(hSum, div(dH2, R2));
-  } else {
-    s_.Hbalance = 0;
-  }
+  s_.Hbalance = dH2 != 0 ? div(sumOverSections(dH1, dH2, dH3), div(dH2, R2)) : 0;
   // The matrix leaves the process section with the loading it entered with,
   // taken as Wmin, plus what it took from the process air.
   Wfinal = Wmin - div(dW1, div(s_.RotorDepth * RhoMatrix, G1 * tSect));

@@ -88,6 +88,11 @@ class RotorSolver {
 
  private:
   double equilibriumLoading(double rh) const;
+  double loadingIsotherm(double wd) const;
+  // Sum over the sections of a change ÷ capacity ratio, in the order the
+  // balances take it (section 3 only when present).
+  double sumOverSections(double d1, double d2, double d3) const;
+  void moistureChanges();  // dW1, dW2, dW3 of the last cycle
   void CellStep();
   void MarchSection();
   void ReverseProfiles();
