@@ -2,22 +2,23 @@
 // The engine window: the main window's controls, which are also the
 // engine's parameter store, the engine window's variables, and the engine
 // procedures that run on them. Implementations are split by subsystem:
-// model/ (initialisation, driver, checks, speed search), solver/ (the run
-// and its results on the window) and window/ (layout, load and unload, unit
-// switch, input editing, calculators, report, printing).
+// model/ (initialisation, driver, checks, speed search) and window/ (the
+// solver run with its inputs and results on the window, layout, load and
+// unload, unit switch, input editing, calculators, report, printing). The
+// rotor solver itself (solver/) knows nothing of the window.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "model/model_state.h"
-#include "psychro/moist_calculator.h"
 #include "solver/rotor_solver.h"
 #include "sorbent/isotherms.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/errors.h"
 #include "toolkit/window.h"
+#include "window/moist_calculator.h"
 
 namespace zelbar {
 
@@ -132,7 +133,7 @@ class FrmMain : public ui::Window {
 
   // modZBMoistCalculator: the moisture calculator's conversion and its
   // working values.
-  psychro::MoistCalculator moistCalc;
+  MoistCalculator moistCalc;
 
   // Reads a box's text as a number by the user's locale (error 13 when it is not one).
   double num(const ui::TextBox& box) const;

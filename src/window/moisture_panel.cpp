@@ -33,7 +33,7 @@ void FrmMain::cmdCalcMoist_Click() {
   }
   s.MoistElev = Elevation;
   RefreshMoistUnits();
-  moistCalc.MoistCalc(s, psychro::MoistCalcView{app(), *lblAnswer, [this] { CheckCalcCalc(); }});
+  moistCalc.MoistCalc(s, MoistCalcView{app(), *lblAnswer, [this] { CheckCalcCalc(); }});
   CheckCalcCalc();
 }
 

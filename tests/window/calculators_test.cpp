@@ -121,7 +121,7 @@ TEST_F(MoistureCalculator, ReadingsThroughThePanel) {
 
   w.txtM->setText("101");
   w.cmdCalcMoist->click();
-  EXPECT_EQ(prompts(), std::vector<std::string>{psychro::kMoistRangeMessage});
+  EXPECT_EQ(prompts(), std::vector<std::string>{kMoistRangeMessage});
   EXPECT_EQ(w.lblAnswer->caption(), "114.2");
   EXPECT_EQ(w.cmdCalcMoist->caption(), "Requires Calculation");
   EXPECT_EQ(w.cmdCalcMoist->backColor(), ui::kYellow);

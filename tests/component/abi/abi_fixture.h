@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "component/automation.h"
-#include "component/zelbar.h"
+#include "automation.h"
+#include "zelbar.h"
 
 namespace zelbar_abi {
 

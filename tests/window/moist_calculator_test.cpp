@@ -1,10 +1,10 @@
-#include "psychro/moist_calculator.h"
+#include "window/moist_calculator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace zelbar::psychro {
+namespace zelbar {
 namespace {
 
 class MoistCalcTest : public ::testing::Test {
@@ -135,4 +135,4 @@ TEST(MoistCalculatorRoutines, BarometricPressureIsSinglePrecision) {
 }
 
 }  // namespace
-}  // namespace zelbar::psychro
+}  // namespace zelbar

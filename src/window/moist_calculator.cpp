@@ -1,4 +1,4 @@
-#include "psychro/moist_calculator.h"
+#include "window/moist_calculator.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/fp.h"
 
-namespace zelbar::psychro {
+namespace zelbar {
 
 namespace {
 
@@ -125,4 +125,4 @@ void MoistCalculator::MoistCalc(ModelState& s, const MoistCalcView& view) {
   if (view.CheckCalcCalc) view.CheckCalcCalc();
 }
 
-}  // namespace zelbar::psychro
+}  // namespace zelbar

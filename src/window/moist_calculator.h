@@ -13,7 +13,7 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 
-namespace zelbar::psychro {
+namespace zelbar {
 
 // Kinds of reading, by the index of the option button that selects them.
 enum MoistReading : std::int16_t {
@@ -70,4 +70,4 @@ inline constexpr const char* kMoistRangeTitle = "Error";
 inline constexpr const char* kMoistHelpFile = "psych.hlp";
 inline constexpr int kMoistHelpContext = 600;
 
-}  // namespace zelbar::psychro
+}  // namespace zelbar
