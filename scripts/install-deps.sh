@@ -16,6 +16,11 @@ packages=(
   fonts-dejavu-core
   xvfb
   python3
+  help2man
+  dpkg-dev
+  file
+  pkg-config
+  desktop-file-utils
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,0 +1,57 @@
+# Debian packages: `cpack -G DEB` in the build folder. One package per
+# install component, so that a command-line user does not pull in Qt, and a
+# host program needs only the library:
+#   zelbar          the command line (cli)
+#   zelbar-gui      the desktop program (gui; Qt 6)
+#   libzelbar1      the shared library (lib)
+#   libzelbar-dev   headers, development link, pkg-config file, CMake package (dev)
+#   python3-zelbar  the Python package (python; numpy and pandas)
+# Each package's dependencies on shared libraries come from dpkg-shlibdeps.
+# Include this after every install rule of the project.
+set(CPACK_PACKAGE_NAME zelbar)
+set(CPACK_PACKAGE_VENDOR "Zelbar developers")
+set(CPACK_PACKAGE_CONTACT "Zelbar developers <zelbar@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# Each description: the summary line, then the text; an empty line starts a paragraph.
+set(zelbar_description_tail
+  "Zelbar models a rotary desiccant dehumidifier wheel: the process, reactivation and purge
+sections of the wheel face, the matrix marched through its rotation until the cycle repeats,
+the outlet air states, heat per water removed, pressure drops and balances, and the rotor speed
+that dries the process air most.")
+
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME zelbar)
+set(CPACK_DEBIAN_CLI_DESCRIPTION
+  "desiccant wheel model - command line\n${zelbar_description_tail}\n\nThis package holds the zelbar program: single calculations, table sweeps on all cores and window scripts.")
+
+set(CPACK_DEBIAN_GUI_PACKAGE_NAME zelbar-gui)
+set(CPACK_DEBIAN_GUI_DESCRIPTION
+  "desiccant wheel model - desktop program\n${zelbar_description_tail}\n\nThis package holds the zelbar-gui program, the model's window in Qt 6.")
+
+set(CPACK_DEBIAN_LIB_PACKAGE_NAME libzelbar1)
+set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIB_DESCRIPTION
+  "desiccant wheel model - shared library\n${zelbar_description_tail}\n\nThis package holds libzelbar, the calculation component for host programs.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzelbar-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEV_DEPENDS lib)
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+  "desiccant wheel model - development files\n${zelbar_description_tail}\n\nThis package holds the C headers of libzelbar, its pkg-config file and its CMake package.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zelbar)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+
+include(CPack)
