@@ -49,6 +49,13 @@ check_programs_run() {
   fi
 }
 
+# Text files (pkg-config file, CMake package, pages) name no folder of the build.
+check_no_build_paths() {
+  local prefix=$1 found
+  found=$(grep -rIl -e "$root" -e "$build_dir" "$prefix" || true)
+  [[ -z "$found" ]] || fail "these name the source or build folder: $found"
+}
+
 check_rpath() {
   local prefix=$1 program runpath
   for program in "$prefix"/bin/zelbar*; do
@@ -122,7 +129,7 @@ check_desktop_entry() {
   python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$icon" || fail "icon is no SVG"
 }
 
-checks=(programs_run rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry)
+checks=(programs_run no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry)
 
 check_tree() {
   local prefix=$1 check
