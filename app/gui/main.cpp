@@ -1,53 +1,113 @@
 // zelbar-gui: the desktop program.
 //   zelbar-gui                    opens the main window
 //   zelbar-gui --screenshot FILE  writes a PNG of the window after start-up and exits
+//   zelbar-gui --help | --version
+//
+// The command line is read before Qt starts, so that help, version and the
+// jobs that draw the window off screen work without a display.
+#include <CLI/CLI.hpp>
 #include <QApplication>
-#include <QCommandLineParser>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "gui/app_setup.h"
 #include "gui/session.h"
+#include "zelbar_version.h"
 
 namespace {
 
-// A screenshot needs no display: without a chosen platform it is drawn off screen.
-void offscreenForScreenshot(int argc, char** argv) {
-  constexpr const char* kOption = "--screenshot";
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], kOption, std::strlen(kOption)) == 0) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      return;
-    }
+constexpr int kUsageError = 2;
+
+// What the command line asks for. A job that writes a file draws the window
+// off screen and exits; without one the window opens.
+struct Options {
+  std::optional<std::string> screenshot;
+
+  bool drawsOffScreen() const { return screenshot.has_value(); }
+};
+
+std::string versionText() {
+  using namespace zelbar::version;
+  return "zelbar-gui " + std::to_string(kMajor) + "." + std::to_string(kMinor) + "." + std::to_string(kRevision);
+}
+
+bool isSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
+
+// Whether a window can be opened: a platform chosen by the user, or a
+// display of the X or Wayland server.
+bool hasDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+// A display that is named but cannot be reached ends Qt's start-up with a
+// fatal message; the program says what it means and exits as for a missing
+// display. Other messages are written as Qt writes them.
+void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + '\n'), stderr);
+    return;
+  }
+  (void)message;  // Qt's own text suggests reinstalling, which does not help here
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr, "zelbar-gui: cannot open the window: the display%s%s cannot be reached\n",
+               display.isEmpty() ? "" : " ", display.constData());
+  std::fflush(stderr);
+  std::_Exit(kUsageError);
+}
+
+int runOffScreen(const Options& options) {
+  zelbar::gui::Session session;
+  session.start();
+  const QString file = QString::fromStdString(*options.screenshot);
+  const bool saved = session.saveScreenshot(file);
+  session.close();
+  if (!saved) {
+    std::cerr << "zelbar-gui: cannot write " << *options.screenshot << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  offscreenForScreenshot(argc, argv);
-  QApplication qapp(argc, argv);
+  CLI::App cli{"Zelbar: performance model of rotary desiccant dehumidifier wheels (desktop program)", "zelbar-gui"};
+  cli.set_version_flag("--version", versionText());
+  Options options;
+  cli.add_option("--screenshot", options.screenshot,
+                 "Write a PNG picture of the window after start-up and exit (needs no display)")
+      ->type_name("FILE");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e);
+    return code == 0 ? 0 : kUsageError;
+  }
+
+  if (options.drawsOffScreen()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else if (!hasDisplay()) {
+    std::cerr << "zelbar-gui: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set);\n"
+                 "  --screenshot FILE draws the window without one\n";
+    return kUsageError;
+  }
+
+  // Qt reads no options of its own: its settings come from the environment.
+  int qtArgc = 1;
+  qInstallMessageHandler(startUpMessages);
+  QApplication qapp(qtArgc, argv);
+  qInstallMessageHandler(nullptr);
   zelbar::gui::prepareApplication();
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription("Performance model of rotary desiccant dehumidifier wheels");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption screenshot("screenshot", "Write a PNG picture of the window after start-up and exit.",
-                                      "file");
-  parser.addOption(screenshot);
-  parser.process(qapp);
-
+  if (options.drawsOffScreen()) return runOffScreen(options);
   zelbar::gui::Session session;
   session.start();
-  if (parser.isSet(screenshot)) {
-    const QString file = parser.value(screenshot);
-    const bool saved = session.saveScreenshot(file);
-    session.close();
-    if (!saved) {
-      std::cerr << "zelbar-gui: cannot write " << file.toStdString() << "\n";
-      return 1;
-    }
-    return 0;
-  }
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,22 @@
 #include "gui/session.h"
 
 namespace zelbar::gui::testing {
+
+// The desktop program of this build (the tests get its directory in
+// ZELBAR_BIN_DIR, else it lies beside the test).
+inline QString guiProgram() {
+  QString bin = QString::fromLocal8Bit(qgetenv("ZELBAR_BIN_DIR"));
+  if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath();
+  return bin + "/zelbar-gui";
+}
+
+// The environment of a machine without a display, its settings kept in configDir.
+inline QProcessEnvironment withoutDisplay(const QString& configDir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  env.insert("XDG_CONFIG_HOME", configDir);
+  return env;
+}
 
 // What a message box showed.
 struct SeenBox {

@@ -50,13 +50,12 @@ TEST_F(GuiTest, ScreenshotShowsTheWindowWithItsChartAndResults) {
 TEST_F(GuiTest, CommandLineScreenshotWritesThePictureAndExits) {
   const QString file = settingsDir_.filePath("cli.png");
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", settingsDir_.filePath("config"));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // No display, and a platform chosen that could not draw here: the picture
+  // is drawn off screen all the same.
+  QProcessEnvironment env = withoutDisplay(settingsDir_.filePath("config"));
+  env.insert("QT_QPA_PLATFORM", "xcb");
   program.setProcessEnvironment(env);
-  QString bin = QString::fromLocal8Bit(qgetenv("ZELBAR_BIN_DIR"));
-  if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath();
-  program.start(bin + "/zelbar-gui", {"--screenshot", file});
+  program.start(guiProgram(), {"--screenshot", file});
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
