@@ -118,21 +118,35 @@ void FormWindow::applyPosition(bool force) {
   if (form_.left() == 0 && form_.top() == 0 && parentWidget()) {
     // A window that was never placed opens over the one it belongs to.
     const QRect over = parentWidget()->frameGeometry();
-    move(over.center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
+    placeAt(over.center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
   } else {
-    move(s.px(form_.left()), s.px(form_.top()));
+    placeAt({s.px(form_.left()), s.px(form_.top())});
   }
   positioned_ = true;
   applying_ = false;
-  if (form_.shown() && !QGuiApplication::screenAt(pos())) {
+  const QPoint at = geometry().topLeft();
+  if (form_.shown() && !QGuiApplication::screenAt(at)) {
     // A stored place off every screen (a screen since removed): the window
     // comes onto the primary screen, and that place becomes its own.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      // The frame's corner within the room (the frame is known once shown).
+      const QRect frame = frameGeometry();
+      const QPoint border = at - frame.topLeft();
       const QRect room = screen->availableGeometry();
-      move(std::clamp(pos().x(), room.left(), std::max(room.left(), room.right() - width())),
-           std::clamp(pos().y(), room.top(), std::max(room.top(), room.bottom() - height())));
+      const QPoint corner(std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())),
+                          std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+      placeAt(corner + border);
     }
   }
+}
+
+// The window's left and top are those of its inside (menu bar and client
+// area), both when it is placed and when it is moved: the frame a window
+// manager adds is known only after the window is shown, so a place that
+// counted the frame would come back shifted by the title bar.
+void FormWindow::placeAt(const QPoint& inside) {
+  if (layout()) layout()->activate();
+  setGeometry(QRect(inside, size()));
 }
 
 void FormWindow::refresh() {
@@ -160,6 +174,8 @@ void FormWindow::onFormChanged() {
     syncControls();
     applyPosition(true);  // a window never placed opens over its owner, as it is now
     show();
+    // The platform may have kept the window off its screen's edge.
+    takePosition();
     raise();
     activateWindow();
   } else if (!form_.shown() && isVisible() && !inCloseEvent_) {
@@ -194,10 +210,14 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 void FormWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   if (applying_ || !form_.loaded()) return;
+  takePosition();
+}
+
+void FormWindow::takePosition() {
   // The window's position in twips; a position that still rounds to the
   // same pixel keeps its exact value.
   const TwipsScale& s = session_.scale();
-  const QPoint at = pos();
+  const QPoint at = geometry().topLeft();
   int left = form_.left(), top = form_.top();
   if (s.px(left) != at.x()) left = s.twips(at.x());
   if (s.px(top) != at.y()) top = s.twips(at.y());

@@ -48,6 +48,9 @@ class FormWindow : public QMainWindow {
   void applyClientSize();
   void applyTabOrder();
   void applyPosition(bool force);
+  void placeAt(const QPoint& inside);
+  // The window's place on screen becomes the headless window's left and top.
+  void takePosition();
   void onFormChanged();
 
   ui::Window& form_;

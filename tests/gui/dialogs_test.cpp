@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <QWindow>
+#include <optional>
 
 #include "gui_fixture.h"
 
@@ -110,8 +112,8 @@ TEST_F(GuiTest, ClosingSavesThePositionUnlessMinimised) {
     session_->start();
     FormWindow& w = session_->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.pos(), QPoint(67, 67));  // 1000 twips, the first start's place
-    w.move(200, 100);
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(67, 67));  // 1000 twips, the first start's place
+    w.windowHandle()->setPosition(200, 100);
     if (c.minimise) w.showMinimized();
     QCoreApplication::processEvents();
     w.close();
@@ -137,9 +139,39 @@ TEST_F(GuiTest, APlaceOffEveryScreenOpensOnTheScreen) {
   FormWindow& w = session_->mainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_TRUE(room.contains(w.pos()));
-  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.left()), w.pos().x());
-  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.top()), w.pos().y());
+  EXPECT_TRUE(room.contains(w.geometry().topLeft()));
+  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.left()), w.geometry().x());
+  EXPECT_EQ(session_->scale().px(session_->engine().frmMain.top()), w.geometry().y());
+}
+
+TEST_F(GuiTest, ClosingAndReopeningPutsTheWindowBackExactlyWhereItWas) {
+  QTemporaryDir dir;
+  struct Place {
+    QRect frame, inside;
+    int left, top;  // twips
+  };
+  std::optional<Place> first;
+  for (int opening = 1; opening <= 5; ++opening) {
+    SCOPED_TRACE(opening);
+    session_ = std::make_unique<Session>(dir.path().toStdString());
+    session_->start();
+    FormWindow& w = session_->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (opening == 1) {
+      EXPECT_EQ(w.geometry().topLeft(), QPoint(67, 67));  // the first start's 1000, 1000 twips
+      w.move(w.pos() + QPoint(133, 41));                   // the user drags it by its frame
+      QCoreApplication::processEvents();
+    }
+    const Place now{w.frameGeometry(), w.geometry(), session_->engine().frmMain.left(),
+                    session_->engine().frmMain.top()};
+    if (!first) first = now;
+    EXPECT_EQ(now.frame, first->frame);
+    EXPECT_EQ(now.inside, first->inside);
+    EXPECT_EQ(now.left, first->left);
+    EXPECT_EQ(now.top, first->top);
+    w.close();
+  }
+  EXPECT_EQ(first->inside.topLeft(), QPoint(200, 108));
 }
 
 }  // namespace
