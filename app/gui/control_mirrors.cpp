@@ -219,8 +219,14 @@ class TextBoxMirror : public ControlMirror {
 
  protected:
   void syncContent() override {
-    const QString text = qs(box_.text());
-    if (edit_->text() != text) edit_->setText(text);
+    // Only a text the window itself changed is written into the widget: a
+    // write clears the widget's undo history, and in the middle of an undo
+    // the widget is a step ahead of the window.
+    if (box_.text() != exchangedText_) {
+      exchangedText_ = box_.text();
+      const QString text = qs(exchangedText_);
+      if (edit_->text() != text) edit_->setText(text);
+    }
     edit_->setFrame(box_.bordered);
     edit_->setAlignment(horizontal(box_.alignment) | Qt::AlignVCenter);
     QPalette p = edit_->palette();
@@ -245,6 +251,7 @@ class TextBoxMirror : public ControlMirror {
   void userEdited(const QString& t) {
     if (applying_) return;
     const std::string text = t.toStdString();
+    exchangedText_ = text;
     session_.forward([&] { box_.setText(text); });
     sync();
   }
@@ -269,6 +276,7 @@ class TextBoxMirror : public ControlMirror {
 
   ui::TextBox& box_;
   LineEdit* edit_;
+  std::string exchangedText_;  // the text last written into the widget or taken from it
   std::pair<int, int> shownSelection_{-1, -1};
   bool takingSelection_ = false;
 };
@@ -474,6 +482,7 @@ class NotesMirror : public ControlMirror {
     QObject::connect(widget_, &QPlainTextEdit::textChanged, [this] {
       if (applying_) return;
       const std::string text = widget_->toPlainText().toStdString();
+      exchangedText_ = text;
       session_.forward([&] { notes_.setText(text); });
       sync();
     });
@@ -481,8 +490,12 @@ class NotesMirror : public ControlMirror {
 
  protected:
   void syncContent() override {
-    const QString text = qs(notes_.text());
-    if (widget_->toPlainText() != text) widget_->setPlainText(text);
+    // As for a text box: a write would clear the undo history.
+    if (notes_.text() != exchangedText_) {
+      exchangedText_ = notes_.text();
+      const QString text = qs(exchangedText_);
+      if (widget_->toPlainText() != text) widget_->setPlainText(text);
+    }
     QPalette p = widget_->palette();
     p.setColor(QPalette::Base, colour(notes_.backColor()));
     setTextColour(p, QPalette::Text, colour(notes_.foreColor));
@@ -492,6 +505,7 @@ class NotesMirror : public ControlMirror {
  private:
   ui::NotesBox& notes_;
   QPlainTextEdit* widget_;
+  std::string exchangedText_;
 };
 
 class ChartMirror : public ControlMirror {

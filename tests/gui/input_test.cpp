@@ -115,6 +115,48 @@ TEST_F(GuiTest, NotesAndFreeTextReachTheWindow) {
   EXPECT_EQ(engine().frmMain.txtProject->text(), "Plant A");
 }
 
+TEST_F(GuiTest, CtrlZUndoesTypingInTheBoxesAndRedoTypesItAgain) {
+  // Typing over the selected text, and typing on at the end of it.
+  struct Case {
+    const char* box;
+    Qt::Key before;  // key pressed after clicking into the box (which selects its text)
+    const char* typed;
+    const char* earlier;
+    const char* edited;
+  };
+  const Case cases[] = {
+      {"txtVelp", Qt::Key_unknown, "600", "788", "600"},
+      {"txtTpi", Qt::Key_End, "5", "86", "865"},
+      {"txtProject", Qt::Key_End, "Plant A", "", "Plant A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    auto* box = widget<QLineEdit>(c.box);
+    auto* control = static_cast<ui::TextBox*>(engine().frmMain.find(c.box));
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (c.before != Qt::Key_unknown) QTest::keyClick(box, c.before);
+    QTest::keyClicks(box, c.typed);
+    ASSERT_EQ(box->text(), c.edited);
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(box->text(), c.earlier);
+    EXPECT_EQ(control->text(), c.earlier);
+    EXPECT_TRUE(box->isRedoAvailable());
+    QTest::keySequence(box, QKeySequence::Redo);
+    EXPECT_EQ(box->text(), c.edited);
+    EXPECT_EQ(control->text(), c.edited);
+  }
+
+  auto* notes = widget<QPlainTextEdit>("RTBNotes");
+  QTest::mouseClick(notes, Qt::LeftButton);
+  QTest::keyClicks(notes, "Wheel 2");
+  QTest::keyClick(notes, Qt::Key_Home);
+  QTest::keyClicks(notes, "New ");
+  ASSERT_EQ(notes->toPlainText(), "New Wheel 2");
+  QTest::keySequence(notes, QKeySequence::Undo);
+  EXPECT_EQ(notes->toPlainText(), "Wheel 2");
+  EXPECT_EQ(engine().frmMain.RTBNotes->text(), "Wheel 2");
+}
+
 TEST_F(GuiTest, ShortcutsRunTheMenuItems) {
   auto* optimise = main_->findChild<QAction*>("mnuOptRPH");
   auto* rph = widget<QLineEdit>("txtRPH");
