@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core
   xvfb
+  poppler-utils
   python3
   help2man
   dpkg-dev

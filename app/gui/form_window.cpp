@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QScreen>
 #include <algorithm>
 
@@ -188,8 +187,6 @@ void FormWindow::onFormChanged() {
     closingFromModel_ = false;
   }
 }
-
-QPixmap FormWindow::clientImage() const { return client_->grab(); }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
   if (closingFromModel_ || !form_.loaded()) {

@@ -14,8 +14,6 @@
 
 #include "toolkit/window.h"
 
-class QPixmap;
-
 namespace zelbar::gui {
 
 class ControlMirror;
@@ -31,8 +29,6 @@ class FormWindow : public QMainWindow {
   QWidget* clientArea() const { return client_; }
   // The widget of a control, or null (menu items have none).
   QWidget* widgetOf(const ui::Control& control) const;
-  // Image of the client area, as printed.
-  QPixmap clientImage() const;
   // Brings the whole window up to the headless window.
   void refresh();
 

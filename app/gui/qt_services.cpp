@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -32,6 +32,7 @@ enum Answer { kAnsCancel = 2, kAnsAbort = 3, kAnsRetry = 4, kAnsIgnore = 5, kAns
 // Error of printing.
 constexpr int kPrinterError = 482;
 constexpr const char* kPdfName = "Zelbar.pdf";
+constexpr double kPageMarginMm = 15;  // until the print dialog sets others
 
 std::vector<QMessageBox::StandardButton> buttonsOf(int style) {
   switch (style & kButtonsMask) {
@@ -109,6 +110,8 @@ QtPrinterService::~QtPrinterService() { endJob(); }
 QPrinter& QtPrinterService::qprinter() {
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
+                             QPageLayout::Millimeter);
     // Without a printer the dialog offers a PDF file; give it a usable name.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
       const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -144,7 +147,6 @@ int QtPrinterService::showPrinter() {
 void QtPrinterService::printWindow(const ui::Window& window) {
   const FormWindow* shown = session_.windowOf(window);
   if (!shown) throw RuntimeError(kPrinterError, "Printer error");
-  const QPixmap image = shown->clientImage();
   QPrinter& printer = qprinter();
   if (!painter_) {
     painter_ = std::make_unique<QPainter>();
@@ -158,12 +160,29 @@ void QtPrinterService::printWindow(const ui::Window& window) {
   } else if (!printer.newPage()) {
     throw RuntimeError(kPrinterError, "Printer error");
   }
-  // The window's image across the printable width, at the top of the page.
-  const QRect area = painter_->viewport();
-  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
-  const QRect target(area.x() + (area.width() - size.width()) / 2, area.y(), size.width(), size.height());
-  painter_->drawPixmap(target, image);
+  paintOnPage(*painter_, printer, *shown->clientArea());
   ++pages_;
+}
+
+// The client area drawn by its widgets onto the printer, at the printer's
+// resolution (text as text, lines as lines), across the width of the page
+// within its margins (less, should the page be too short), at the top.
+void QtPrinterService::paintOnPage(QPainter& painter, const QPrinter& printer, QWidget& client) {
+  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double scale = std::min(static_cast<double>(area.width()) / client.width(),
+                                static_cast<double>(area.height()) / client.height());
+  const double left = (area.width() - scale * client.width()) / 2;
+  // Widgets render straight onto a printer as one bitmap; recorded as a
+  // picture first, they are replayed as drawing commands.
+  QPicture drawing;
+  client.render(&drawing, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  // A picture replays at the size it has on the screen, in the printer's dots.
+  const double replayed = static_cast<double>(printer.logicalDpiX()) / drawing.logicalDpiX();
+  painter.save();
+  painter.translate(left, 0);
+  painter.scale(scale / replayed, scale / replayed);
+  painter.drawPicture(0, 0, drawing);
+  painter.restore();
 }
 
 void QtPrinterService::endJob() {

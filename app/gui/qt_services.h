@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace zelbar::gui {
 
@@ -55,6 +56,8 @@ class QtPrinterService : public ui::PrinterService {
   int pagesPrinted() const { return pages_; }  // pages of the last job
 
  private:
+  static void paintOnPage(QPainter& painter, const QPrinter& printer, QWidget& client);
+
   Session& session_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;

@@ -2,9 +2,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
 #include "gui_fixture.h"
@@ -61,7 +64,41 @@ int pdfPages(const QByteArray& pdf) {
   return pages;
 }
 
-TEST_F(GuiTest, PrintWithThreeCopiesGivesOneJobOfThreePagesOfTheWindow) {
+// A word of a PDF page and its box, in points from the top left corner.
+struct PdfWord {
+  int page;
+  QString text;
+  QRectF box;
+};
+
+// The words of a PDF file as poppler's pdftotext reads them, with the size
+// of its pages; false without pdftotext.
+bool pdfWords(const QString& pdf, std::vector<PdfWord>& words, QSizeF& pageSize) {
+  QProcess reader;
+  reader.start("pdftotext", {"-bbox", pdf, "-"});
+  if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+    return false;
+  const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+  const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  int pageNumber = 0;
+  for (const QString& part : html.split("<page ")) {
+    if (const auto m = page.match("<page " + part); m.hasMatch()) {
+      ++pageNumber;
+      pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    for (auto it = word.globalMatch(part); it.hasNext();) {
+      const auto m = it.next();
+      const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+      const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+      words.push_back({pageNumber, m.captured(5), QRectF(from, to)});
+    }
+  }
+  return true;
+}
+
+TEST_F(GuiTest, PrintWithThreeCopiesGivesOneJobOfThreePagesOfTheWindowWithItsText) {
   const QString pdf = settingsDir_.filePath("window.pdf");
   int dialogs = 0;
   session_->printer().chooseHook = [&](QPrinter& printer) {
@@ -80,10 +117,34 @@ TEST_F(GuiTest, PrintWithThreeCopiesGivesOneJobOfThreePagesOfTheWindow) {
   EXPECT_EQ(session_->printer().qprinter().copyCount(), 1);
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_EQ(pdfPages(bytes), 3);
-  EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+  EXPECT_EQ(pdfPages(file.readAll()), 3);
   EXPECT_TRUE(answerer.seen().empty());
+
+  std::vector<PdfWord> words;
+  QSizeF page;
+  if (!pdfWords(pdf, words, page)) {
+    if (qEnvironmentVariableIsSet("CI")) FAIL() << "pdftotext (Debian poppler-utils) is needed";
+    GTEST_SKIP() << "pdftotext (Debian poppler-utils) is not installed";
+  }
+  // The outlet temperature is text on every page, where the window shows it
+  // with the client area across the page between 15 mm margins.
+  constexpr double kMarginPt = 15 / 25.4 * 72;
+  const QWidget* client = main_->clientArea();
+  const double ptPerPx = (page.width() - 2 * kMarginPt) / client->width();
+  auto* outlet = widget<QLabel>("lblToutP");
+  const QRect shown(outlet->mapTo(client, QPoint(0, 0)), outlet->size());
+  const QRectF onPage(kMarginPt + shown.x() * ptPerPx, kMarginPt + shown.y() * ptPerPx, shown.width() * ptPerPx,
+                      shown.height() * ptPerPx);
+  ASSERT_FALSE(outlet->text().isEmpty());
+  for (int p = 1; p <= 3; ++p) {
+    SCOPED_TRACE(p);
+    const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+      return w.page == p && w.text == outlet->text() && onPage.contains(w.box.center());
+    });
+    EXPECT_TRUE(found) << outlet->text().toStdString() << " inside " << onPage.x() << ", " << onPage.y();
+  }
+  const auto captions = std::count_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Calculator"; });
+  EXPECT_EQ(captions, 2 * 3);  // the velocity and moisture calculators' frames
 }
 
 TEST_F(GuiTest, CancellingThePrintDialogPrintsNothingAndSaysNothing) {
