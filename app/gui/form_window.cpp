@@ -5,6 +5,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "gui/control_mirrors.h"
@@ -28,11 +31,17 @@ FormWindow::FormWindow(ui::Window& form, Session& session, QWidget* parent)
     : QMainWindow(parent, flagsFor(parent != nullptr)),
       form_(form),
       session_(session),
-      client_(new QWidget(this)),
+      scroll_(new QScrollArea(this)),
+      client_(new QWidget),
       link_(std::make_shared<FormWindow*>(this)) {
   setObjectName(QString::fromStdString(form.name()));
   client_->setObjectName(QString::fromStdString(form.name() + ".client"));
-  setCentralWidget(client_);
+  // The client area lies in a scroll area, which shows all of it unless the
+  // screen is too small for the window.
+  scroll_->setObjectName(QString::fromStdString(form.name() + ".scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(client_);
+  setCentralWidget(scroll_);
   // The size follows the client area and the menu bar; the user cannot change it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMirrors();
@@ -106,6 +115,44 @@ void FormWindow::applyClientSize() {
     h += kMarginTwips;
   }
   client_->setFixedSize(s.px(w), s.px(h));
+  fitToScreen();
+}
+
+void FormWindow::fitToScreen() {
+  const QSize content = client_->size();
+  QSize view = content;
+  const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = QGuiApplication::screenAt(geometry().topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen && session_.fitsToScreen()) {
+    // The room for the scroll area: the screen's free area less the frame
+    // (known once the window is shown) and the menu bar.
+    const QRect room = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int menu = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
+    const QSize most(room.width() - frame.width(), room.height() - frame.height() - menu);
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    // A scroll bar in one direction takes room from the other.
+    const bool across = content.width() > most.width();
+    const bool down = content.height() + (across ? bar : 0) > most.height();
+    view = QSize(std::min(content.width() + (down ? bar : 0), most.width()),
+                 std::min(content.height() + (across ? bar : 0), most.height()));
+    view = view.expandedTo(QSize(bar * 3, bar * 3));
+  }
+  if (scroll_->size() != view || scroll_->minimumSize() != view) scroll_->setFixedSize(view);
+  if (view == content || !screen || !session_.fitsToScreen()) return;
+  // A window made to fit lies wholly in the free area, so that all of it can be reached.
+  if (layout()) layout()->activate();
+  const QRect room = screen->availableGeometry();
+  const QRect frame = frameGeometry();
+  const QPoint corner(std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())),
+                      std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+  if (corner == frame.topLeft()) return;
+  const bool was = applying_;
+  applying_ = true;
+  placeAt(corner + (geometry().topLeft() - frame.topLeft()));
+  applying_ = was;
+  if (form_.loaded()) takePosition();
 }
 
 void FormWindow::applyPosition(bool force) {
@@ -137,6 +184,7 @@ void FormWindow::applyPosition(bool force) {
       placeAt(corner + border);
     }
   }
+  fitToScreen();
 }
 
 // The window's left and top are those of its inside (menu bar and client
@@ -173,6 +221,11 @@ void FormWindow::onFormChanged() {
     syncControls();
     applyPosition(true);  // a window never placed opens over its owner, as it is now
     show();
+    if (!screenWatched_ && windowHandle()) {
+      screenWatched_ = true;
+      connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitToScreen(); });
+    }
+    fitToScreen();  // the frame is known now
     // The platform may have kept the window off its screen's edge.
     takePosition();
     raise();

@@ -6,13 +6,17 @@
 //
 // The window has a fixed size: the layout is absolute, and the groups the
 // engine keeps out of sight lie to the right of the client area, so a larger
-// window would show nothing but empty space.
+// window would show nothing but empty space. On a screen whose free area is
+// smaller than the window, the window takes the free area and the client
+// area scrolls in it.
 #include <QMainWindow>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "toolkit/window.h"
+
+class QScrollArea;
 
 namespace zelbar::gui {
 
@@ -27,6 +31,7 @@ class FormWindow : public QMainWindow {
 
   ui::Window& form() const { return form_; }
   QWidget* clientArea() const { return client_; }
+  QScrollArea* scrollArea() const { return scroll_; }
   // The widget of a control, or null (menu items have none).
   QWidget* widgetOf(const ui::Control& control) const;
   // Brings the whole window up to the headless window.
@@ -47,10 +52,14 @@ class FormWindow : public QMainWindow {
   void placeAt(const QPoint& inside);
   // The window's place on screen becomes the headless window's left and top.
   void takePosition();
+  // Sizes the scroll area to the client area or, on a small screen, to the
+  // screen's free area.
+  void fitToScreen();
   void onFormChanged();
 
   ui::Window& form_;
   Session& session_;
+  QScrollArea* scroll_;
   QWidget* client_;
   std::vector<std::unique_ptr<ControlMirror>> mirrors_;
   std::map<const ui::Control*, ControlMirror*> byControl_;
@@ -61,6 +70,7 @@ class FormWindow : public QMainWindow {
   bool applying_ = false;
   bool closingFromModel_ = false;
   bool inCloseEvent_ = false;
+  bool screenWatched_ = false;
 };
 
 }  // namespace zelbar::gui

@@ -63,7 +63,8 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 int runOffScreen(const Options& options) {
-  zelbar::gui::Session session;
+  zelbar::gui::Session session(zelbar::ui::IniSettingsStore::defaultDirectory(),
+                               zelbar::gui::Session::Display::OffScreen);
   session.start();
   const QString file = QString::fromStdString(*options.screenshot);
   const bool saved = session.saveScreenshot(file);

@@ -12,8 +12,9 @@ namespace {
 constexpr int kInternalError = 51;
 }  // namespace
 
-Session::Session(std::filesystem::path settingsDirectory)
-    : scale_(TwipsScale::ofScreen()), settings_(std::move(settingsDirectory)), messageBox_(*this), printer_(*this) {
+Session::Session(std::filesystem::path settingsDirectory, Display display)
+    : display_(display),
+      scale_(TwipsScale::ofScreen()), settings_(std::move(settingsDirectory)), messageBox_(*this), printer_(*this) {
   ui::Application& app = engine_.app;
   app.messageBox = &messageBox_;
   app.clipboard = &clipboard_;

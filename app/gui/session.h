@@ -25,7 +25,12 @@ class FormWindow;
 
 class Session {
  public:
-  explicit Session(std::filesystem::path settingsDirectory = ui::IniSettingsStore::defaultDirectory());
+  // Where the windows are drawn: on the screen, fitted to its free area, or
+  // off screen for a picture, at their full size.
+  enum class Display { Screen, OffScreen };
+
+  explicit Session(std::filesystem::path settingsDirectory = ui::IniSettingsStore::defaultDirectory(),
+                   Display display = Display::Screen);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -41,6 +46,7 @@ class Session {
   FormWindow* windowOf(const ui::Window& form) const;
   QtPrinterService& printer() { return printer_; }
   const TwipsScale& scale() const { return scale_; }
+  bool fitsToScreen() const { return display_ == Display::Screen; }
 
   // Runs a user's action on the engine. Returns false, without running it,
   // while another action runs. A run-time error that no handler catches is
@@ -60,6 +66,7 @@ class Session {
   void moveFocusToModel(const std::map<const ui::Window*, const ui::Control*>& before);
 
   Engine engine_;
+  Display display_;
   TwipsScale scale_;
   ui::IniSettingsStore settings_;
   QtMessageBox messageBox_;

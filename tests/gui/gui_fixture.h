@@ -35,6 +35,22 @@ inline QProcessEnvironment withoutDisplay(const QString& configDir) {
   return env;
 }
 
+// The screens of the tests' offscreen platform: a desktop screen first, then
+// screens too small for the window (side by side, in logical pixels).
+// The offscreen frame is 2 pixels wide all round; a window manager's title
+// bar takes about 30 pixels more from the height.
+struct TestScreen {
+  const char* name;
+  QRect place;
+  bool scrollsAcross, scrollsDown;  // for the main window
+};
+inline const TestScreen kTestScreens[] = {
+    {"Desktop", {0, 0, 1920, 1200}, false, false},
+    {"1366 x 768 less a task bar and a title bar", {1920, 0, 1366, 700}, false, true},
+    {"1280 x 1024 at 150 % less a task bar", {3286, 0, 853, 655}, false, true},
+    {"800 x 600", {4139, 0, 800, 600}, true, true},
+};
+
 // What a message box showed.
 struct SeenBox {
   QString title, text;

@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QFile>
 
 #include "gui_fixture.h"
 #include "model/engine.h"
@@ -115,12 +119,64 @@ TEST_F(GuiTest, TabOrderRunsFromCalculateThroughTheInletGrid) {
   }
 }
 
-TEST_F(GuiTest, WindowHasAFixedSize) {
+TEST_F(GuiTest, WindowHasAFixedSizeAndNoMaximizeButton) {
+  EXPECT_FALSE(main_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(main_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
   const QSize before = main_->size();
   main_->resize(before + QSize(200, 100));
   QCoreApplication::processEvents();
   EXPECT_EQ(main_->size(), before);
+}
+
+// On a screen too small for the window, the window takes the screen's free
+// area and its client area scrolls; every control can be scrolled into view.
+TEST_F(GuiTest, OnASmallScreenEveryControlCanBeReachedByScrolling) {
+  ASSERT_EQ(QGuiApplication::screens().size(), static_cast<qsizetype>(std::size(kTestScreens)));
+  const QSize clientSize = main_->clientArea()->size();
+  for (const TestScreen& screen : kTestScreens) {
+    SCOPED_TRACE(screen.name);
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("Zelbar.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    const TwipsScale scale = session_->scale();
+    ini.write(QString("[Settings]\nMainLeft=%1\nMainTop=%2\n")
+                  .arg(scale.twips(screen.place.x() + 40))
+                  .arg(scale.twips(screen.place.y() + 60))
+                  .toUtf8());
+    ini.close();
+    session_ = std::make_unique<Session>(dir.path().toStdString());
+    session_->start();
+    FormWindow& w = session_->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+
+    const QScreen* on = QGuiApplication::screenAt(w.geometry().center());
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->name(), screen.name);
+    EXPECT_TRUE(screen.place.contains(w.frameGeometry())) << w.frameGeometry().x() << ", " << w.frameGeometry().y();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.clientArea()->size(), clientSize);  // the layout stays as it is
+    QScrollArea* scroll = w.scrollArea();
+    EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), screen.scrollsAcross);
+    EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), screen.scrollsDown);
+    // The window keeps the place it was given unless it had to come onto the screen.
+    EXPECT_EQ(scale.px(session_->engine().frmMain.left()), w.geometry().x());
+    EXPECT_EQ(scale.px(session_->engine().frmMain.top()), w.geometry().y());
+
+    for (const auto& control : session_->engine().frmMain.controls()) {
+      QWidget* shown = w.widgetOf(*control);
+      if (!shown || !shown->isVisible()) continue;
+      SCOPED_TRACE(control->fullName());
+      scroll->ensureWidgetVisible(shown, 0, 0);
+      // All of it in view, or as much as the view holds of one wider than it.
+      const QRect inView(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+      const QRect view = scroll->viewport()->rect();
+      const QRect seen = inView & view;
+      EXPECT_EQ(seen.width(), std::min(inView.width(), view.width()));
+      EXPECT_EQ(seen.height(), std::min(inView.height(), view.height()));
+    }
+  }
 }
 
 }  // namespace
