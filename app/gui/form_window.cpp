@@ -143,16 +143,20 @@ void FormWindow::fitToScreen() {
   if (view == content || !screen || !session_.fitsToScreen()) return;
   // A window made to fit lies wholly in the free area, so that all of it can be reached.
   if (layout()) layout()->activate();
-  const QRect room = screen->availableGeometry();
+  const QPoint inside = insideWithin(screen->availableGeometry());
+  if (inside == geometry().topLeft()) return;
+  const bool was = applying_;
+  applying_ = true;
+  placeAt(inside);
+  applying_ = was;
+  if (form_.loaded()) takePosition();
+}
+
+QPoint FormWindow::insideWithin(const QRect& room) const {
   const QRect frame = frameGeometry();
   const QPoint corner(std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())),
                       std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
-  if (corner == frame.topLeft()) return;
-  const bool was = applying_;
-  applying_ = true;
-  placeAt(corner + (geometry().topLeft() - frame.topLeft()));
-  applying_ = was;
-  if (form_.loaded()) takePosition();
+  return corner + (geometry().topLeft() - frame.topLeft());
 }
 
 void FormWindow::applyPosition(bool force) {
@@ -174,15 +178,7 @@ void FormWindow::applyPosition(bool force) {
   if (form_.shown() && !QGuiApplication::screenAt(at)) {
     // A stored place off every screen (a screen since removed): the window
     // comes onto the primary screen, and that place becomes its own.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      // The frame's corner within the room (the frame is known once shown).
-      const QRect frame = frameGeometry();
-      const QPoint border = at - frame.topLeft();
-      const QRect room = screen->availableGeometry();
-      const QPoint corner(std::clamp(frame.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())),
-                          std::clamp(frame.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
-      placeAt(corner + border);
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) placeAt(insideWithin(screen->availableGeometry()));
   }
   fitToScreen();
 }

@@ -55,6 +55,9 @@ class FormWindow : public QMainWindow {
   // Sizes the scroll area to the client area or, on a small screen, to the
   // screen's free area.
   void fitToScreen();
+  // The place of the inside that puts the frame (known once the window is
+  // shown) within the room, as far as it fits.
+  QPoint insideWithin(const QRect& room) const;
   void onFormChanged();
 
   ui::Window& form_;

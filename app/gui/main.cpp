@@ -47,14 +47,14 @@ bool hasDisplay() {
 }
 
 // A display that is named but cannot be reached ends Qt's start-up with a
-// fatal message; the program says what it means and exits as for a missing
-// display. Other messages are written as Qt writes them.
+// fatal message that suggests reinstalling; the program says what it means
+// instead and exits as for a missing display. Other messages are written as
+// Qt writes them.
 void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     std::fputs(qPrintable(qFormatLogMessage(type, context, message) + '\n'), stderr);
     return;
   }
-  (void)message;  // Qt's own text suggests reinstalling, which does not help here
   const QByteArray display = qgetenv("DISPLAY");
   std::fprintf(stderr, "zelbar-gui: cannot open the window: the display%s%s cannot be reached\n",
                display.isEmpty() ? "" : " ", display.constData());
