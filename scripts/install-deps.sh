@@ -15,6 +15,8 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core
   xvfb
+  openbox
+  x11-utils
   poppler-utils
   python3
   help2man
