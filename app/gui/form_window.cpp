@@ -128,7 +128,8 @@ void FormWindow::fitToScreen() {
     // The room for the scroll area: the screen's free area less the frame
     // (known once the window is shown) and the menu bar.
     const QRect room = screen->availableGeometry();
-    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize frame = frameExtent();
+    fittedFrame_ = frame;
     const int menu = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
     const QSize most(room.width() - frame.width(), room.height() - frame.height() - menu);
     const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
@@ -150,6 +151,15 @@ void FormWindow::fitToScreen() {
   placeAt(inside);
   applying_ = was;
   if (form_.loaded()) takePosition();
+}
+
+QSize FormWindow::frameExtent() const { return frameGeometry().size() - geometry().size(); }
+
+// A window manager's frame is known once the window is on the screen.
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == windowHandle() && e->type() == QEvent::Expose && isVisible() && frameExtent() != fittedFrame_)
+    fitToScreen();
+  return QMainWindow::eventFilter(watched, e);
 }
 
 QPoint FormWindow::insideWithin(const QRect& room) const {
@@ -220,6 +230,7 @@ void FormWindow::onFormChanged() {
     if (!screenWatched_ && windowHandle()) {
       screenWatched_ = true;
       connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitToScreen(); });
+      windowHandle()->installEventFilter(this);
     }
     fitToScreen();  // the frame is known now
     // The platform may have kept the window off its screen's edge.

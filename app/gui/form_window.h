@@ -41,6 +41,7 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMirrors();
@@ -58,6 +59,8 @@ class FormWindow : public QMainWindow {
   // The place of the inside that puts the frame (known once the window is
   // shown) within the room, as far as it fits.
   QPoint insideWithin(const QRect& room) const;
+  // What the frame adds to the window's inside (nothing until it is known).
+  QSize frameExtent() const;
   void onFormChanged();
 
   ui::Window& form_;
@@ -74,6 +77,7 @@ class FormWindow : public QMainWindow {
   bool closingFromModel_ = false;
   bool inCloseEvent_ = false;
   bool screenWatched_ = false;
+  QSize fittedFrame_;  // the frame the scroll area was last fitted with
 };
 
 }  // namespace zelbar::gui
