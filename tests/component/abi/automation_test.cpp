@@ -145,7 +145,7 @@ TEST(Automation, InvokeGetsPutsAndCalculates) {
   EXPECT_EQ(d.invoke(ZELBAR_DISPID_CALCULATE, ZELBAR_DISPATCH_METHOD), ZELBAR_S_OK);
   v = d.value(19);
   EXPECT_EQ(v.vt, ZELBAR_VT_R8);
-  EXPECT_NEAR(v.u.dblVal, kDesignSect1Wout, 5e-6);
+  expectDesignOutput("oSect1Wout", v.u.dblVal);
   // As a host calls a member that may be a method or a property.
   EXPECT_EQ(d.invoke(ZELBAR_DISPID_CALCULATE, ZELBAR_DISPATCH_METHOD | ZELBAR_DISPATCH_PROPERTYGET), ZELBAR_S_OK);
 
