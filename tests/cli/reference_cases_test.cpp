@@ -56,4 +56,7 @@ void expectTableThroughCalc(const std::string& table) {
 
 TEST(ReferenceTable, HostCasesThroughCalc) { expectTableThroughCalc("host_cases.json"); }
 
+// In order, in one process: the window settings of a case persist into the later ones.
+TEST(ReferenceTable, ModelCasesThroughCalc) { expectTableThroughCalc("model_cases.json"); }
+
 }  // namespace

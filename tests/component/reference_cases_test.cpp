@@ -60,5 +60,13 @@ TEST(ReferenceTable, HostCases) {
   }
 }
 
+// The cases in order on one engine: the window settings of a case persist
+// into the later ones.
+TEST(ReferenceTable, ModelCases) {
+  Engine engine;
+  engine.Main();
+  for (const ReferenceCase& c : testing::referenceCases("model_cases.json")) expectCase(engine, c);
+}
+
 }  // namespace
 }  // namespace zelbar
