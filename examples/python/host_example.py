@@ -4,15 +4,19 @@
 It creates two objects of the class clsZelbar, gives each its own case, runs
 both, reads their outputs back in either order (each object keeps its own),
 and shows how a failing case comes back as a run-time error while the
-process goes on.
+process goes on. With --reference it also runs every host case of a table of
+reference results (tests/reference/host_cases.json) and checks each output.
 
-    python3 host_example.py [path/to/libzelbar.so]
+    python3 host_example.py [path/to/libzelbar.so] [--reference host_cases.json]
 
-Without an argument the library is looked for in $ZELBAR_LIB_DIR, then by the
+Without a library the library is looked for in $ZELBAR_LIB_DIR, then by the
 loader's usual search. The exit status is 0 when everything behaved as
 described, 1 otherwise.
 """
+import argparse
 import ctypes
+import json
+import math
 import os
 import sys
 
@@ -151,8 +155,52 @@ def run_case(wheel, case):
     return {name: wheel.get(name) for name in OUTPUTS}
 
 
+# How closely a result must match a reference table: the balances (fractions
+# near zero) absolutely, every other number relatively, texts exactly.
+BALANCES = ("oWbalance", "oTbalance")
+BALANCE_TOLERANCE = 1e-12
+RELATIVE_TOLERANCE = 1e-11
+
+
+def reference_mismatches(lib, table_path):
+    """Runs each case of the table on a fresh object; returns what differs."""
+    with open(table_path, encoding="utf-8") as f:
+        cases = json.load(f)["cases"]
+    mismatches = []
+    for case in cases:
+        wheel = ClsZelbar(lib)
+        try:
+            expected_error = case["error"]["number"] if case["error"] else 0
+            try:
+                for name, value in case["inputs"].items():
+                    wheel.put(name, value)
+                wheel.calculate()
+                error = 0
+            except ZelbarError as e:
+                error = e.number
+            if error != expected_error:
+                mismatches.append(f"{case['name']}: error {error}, the table has {expected_error}")
+            for name, want in case["outputs"].items():
+                got = wheel.get(name)
+                if isinstance(want, str):
+                    same = got == want
+                elif name in BALANCES:
+                    same = abs(got - want) <= BALANCE_TOLERANCE
+                else:
+                    same = math.isfinite(got) and abs(got - want) <= RELATIVE_TOLERANCE * abs(want)
+                if not same:
+                    mismatches.append(f"{case['name']}: {name} is {got!r}, the table has {want!r}")
+        finally:
+            wheel.close()
+    return len(cases), mismatches
+
+
 def main(argv):
-    lib = load_library(argv[1] if len(argv) > 1 else None)
+    parser = argparse.ArgumentParser(description="A host program of the wheel model through libzelbar.")
+    parser.add_argument("library", nargs="?", help="path of libzelbar.so")
+    parser.add_argument("--reference", metavar="TABLE", help="check the host cases of a reference table")
+    args = parser.parse_args(argv[1:])
+    lib = load_library(args.library)
     print(f"libzelbar {lib.zelbar_version().decode()}")
     failures = []
 
@@ -201,6 +249,12 @@ def main(argv):
     finally:
         first.close()
         second.close()
+
+    if args.reference:
+        count, mismatches = reference_mismatches(lib, args.reference)
+        for mismatch in mismatches:
+            print(f"  FAIL  {mismatch}")
+        expect(not mismatches, f"the {count} host cases of {os.path.basename(args.reference)} match the table")
 
     if failures:
         print(f"{len(failures)} expectation(s) failed")

@@ -2,8 +2,12 @@
 // "[key]" section per registry key with "Name=Value" lines; registration
 // writes the keys of the class, its programmatic identifiers and its
 // interface, unregistration removes them, and every other line of the file
-// stays as it was. The file is replaced through a temporary file and a
-// rename, so a crash leaves the old or the new file, never a torn one.
+// stays as it was. Each change reads, edits and replaces the file under the
+// file's update lock, so that components registering at once lose nothing;
+// the file is replaced through a temporary file and a rename, so a crash
+// leaves the old or the new file, never a torn one. A symbolic link is
+// written through to its target, whose mode stays; a read-only file is not
+// replaced.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 
 #include "component/automation.h"
 #include "component/automation_guid.h"
+#include "toolkit/file_update.h"
 #include "toolkit/ini_settings.h"
 #include "zelbar_version.h"
 
@@ -98,22 +103,23 @@ bool readLinesWithout(const fs::path& file, const std::vector<Key>& keys, std::v
   return !in.bad();
 }
 
-bool writeLines(const fs::path& file, const std::vector<std::string>& lines) {
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+// Reads the file, edits its lines and replaces it, under its update lock.
+template <class Edit>
+zelbar_result updateRegistry(Edit&& edit) {
+  const fs::path file = ui::linkTarget(registryFile());
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  const fs::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  ui::FileUpdateLock lock(file);
+  if (fs::exists(file, ec) && (!fs::is_regular_file(file, ec) || ui::isReadOnly(file))) return ZELBAR_SELFREG_E_CLASS;
+  std::vector<std::string> lines;
+  if (!edit(file, lines)) return ZELBAR_SELFREG_E_CLASS;
+  return ui::replaceFile(file, joinLines(lines)) ? ZELBAR_S_OK : ZELBAR_SELFREG_E_CLASS;
 }
 
 }  // namespace
@@ -125,16 +131,16 @@ extern "C" zelbar_result DllRegisterServer(void) {
   try {
     const fs::path library = libraryPath();
     if (library.empty()) return ZELBAR_SELFREG_E_CLASS;
-    const fs::path file = registryFile();
     const std::vector<Key> keys = componentKeys(library);
-    std::vector<std::string> lines;
-    if (!readLinesWithout(file, keys, lines)) return ZELBAR_SELFREG_E_CLASS;
-    for (const Key& key : keys) {
-      if (!lines.empty()) lines.emplace_back();
-      lines.push_back("[" + key.name + "]");
-      for (const auto& [name, value] : key.values) lines.push_back(name + "=" + value);
-    }
-    return writeLines(file, lines) ? ZELBAR_S_OK : ZELBAR_SELFREG_E_CLASS;
+    return updateRegistry([&](const fs::path& file, std::vector<std::string>& lines) {
+      if (!readLinesWithout(file, keys, lines)) return false;
+      for (const Key& key : keys) {
+        if (!lines.empty()) lines.emplace_back();
+        lines.push_back("[" + key.name + "]");
+        for (const auto& [name, value] : key.values) lines.push_back(name + "=" + value);
+      }
+      return true;
+    });
   } catch (...) {
     return ZELBAR_SELFREG_E_CLASS;
   }
@@ -143,12 +149,12 @@ extern "C" zelbar_result DllRegisterServer(void) {
 extern "C" zelbar_result DllUnregisterServer(void) {
   using namespace zelbar::automation;
   try {
-    const fs::path file = registryFile();
     std::error_code ec;
-    if (!fs::exists(file, ec)) return ZELBAR_S_OK;
-    std::vector<std::string> lines;
-    if (!readLinesWithout(file, componentKeys({}), lines)) return ZELBAR_SELFREG_E_CLASS;
-    return writeLines(file, lines) ? ZELBAR_S_OK : ZELBAR_SELFREG_E_CLASS;
+    if (!fs::exists(registryFile(), ec)) return ZELBAR_S_OK;
+    const std::vector<Key> keys = componentKeys({});
+    return updateRegistry([&](const fs::path& file, std::vector<std::string>& lines) {
+      return readLinesWithout(file, keys, lines);
+    });
   } catch (...) {
     return ZELBAR_SELFREG_E_CLASS;
   }

@@ -1,11 +1,8 @@
 #include "toolkit/ini_settings.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/errors.h"
+#include "toolkit/file_update.h"
 
 namespace zelbar::ui {
 
@@ -189,38 +187,17 @@ Lookup find(const std::vector<std::string>& lines, std::string_view section, std
 // ---------------------------------------------------------------------------
 // Writing
 
+// Lines end with a line feed; a line whose text ends with a carriage return
+// (read from a line that ended "\r\r\n") ends with "\r\n", so that it reads
+// back as it was.
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) {
     text += line;
+    if (!line.empty() && line.back() == '\r') text += '\r';
     text += '\n';
   }
   return text;
-}
-
-// Writes the text to a temporary file beside the target, flushes it to the
-// disk and renames it over the target.
-void writeAtomically(const fs::path& target, const std::string& text) {
-  const fs::path temporary =
-      target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (out == nullptr) accessError();
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  struct stat existing {};
-  if (ok && ::stat(target.c_str(), &existing) == 0) ok = ::fchmod(::fileno(out), existing.st_mode & 07777) == 0;
-  ok = ok && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  ok = (std::fclose(out) == 0) && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    std::remove(temporary.c_str());
-    accessError();
-  }
-  // Make the rename itself durable; a failure here loses nothing written.
-  const int directory = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
 }
 
 std::string environmentValue(const char* name) {
@@ -272,11 +249,23 @@ void IniSettingsStore::save(const std::string& app, const std::string& section, 
   fs::create_directories(directory_, ec);
   if (ec || !fs::is_directory(directory_, ec)) accessError();
 
-  fs::path file = fileOf(app);
   // Write through a symbolic link to the file it names.
-  if (fs::is_symlink(file, ec)) {
-    file = fs::weakly_canonical(file, ec);
-    if (ec) accessError();
+  fs::path file;
+  try {
+    file = linkTarget(fileOf(app));
+  } catch (const fs::filesystem_error&) {
+    accessError();
+  }
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) accessError();
+  if (isReadOnly(file)) accessError();
+
+  // Another process or thread may save a key of the same file meanwhile:
+  // the read, the change and the write happen under the file's lock.
+  std::optional<FileUpdateLock> lock;
+  try {
+    lock.emplace(file);
+  } catch (const std::system_error&) {
+    accessError();
   }
   auto lines = readLines(file);
   if (!lines) accessError();
@@ -293,7 +282,7 @@ void IniSettingsStore::save(const std::string& app, const std::string& section, 
     lines->push_back('[' + section + ']');
     lines->push_back(key + '=' + encodeValue(value));
   }
-  writeAtomically(file, joinLines(*lines));
+  if (!replaceFile(file, joinLines(*lines))) accessError();
 }
 
 }  // namespace zelbar::ui

@@ -15,10 +15,15 @@
 // from the file that starts and ends with a double quote is unquoted the
 // same way.
 //
-// Saving writes a temporary file next to the target and renames it over the
-// target, so a crash leaves either the old or the new file, never a torn one.
-// A file that cannot be written raises run-time error 75 "Path/File access
-// error"; a name that cannot be stored raises error 5.
+// Saving reads, changes and writes the file under an advisory lock on a lock
+// file beside it, so processes saving at once lose no key; it writes a
+// temporary file of its own next to the target, with the target's mode,
+// flushes it to the disk and renames it over the target, so a crash leaves
+// either the old or the new file, never a torn one (the next save removes
+// what a killed one left). A symbolic link is written through to its target.
+// A file that cannot be written, a read-only one included, raises run-time
+// error 75 "Path/File access error"; a name that cannot be stored raises
+// error 5.
 #include <filesystem>
 #include <string>
 

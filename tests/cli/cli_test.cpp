@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/reference_table.h"
 #include "support/run_program.h"
 
 namespace {
@@ -68,9 +69,10 @@ TEST(Calc, DesignCaseThroughTheSpeedSearch) {
   ASSERT_EQ(r.status, 0);
   const auto j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j.size(), 1u);
-  EXPECT_EQ(j[0]["oRPH"], 10);
   EXPECT_TRUE(j[0]["error"].is_null());
-  EXPECT_EQ(j[0]["trials"].size(), 13u);
+  const auto design = zelbar::testing::referenceCase("host_cases.json", "design-search");
+  zelbar::testing::expectOutputs(design, [&](const std::string& name) { return j[0].at(name); });
+  EXPECT_EQ(j[0]["trials"].size(), design.trialSpeeds.size());
 }
 
 TEST(Calc, CaseFileCallsAndErrors) {
@@ -87,10 +89,10 @@ TEST(Calc, CaseFileCallsAndErrors) {
   EXPECT_EQ(r.status, 1);
   const auto j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j.size(), 4u);
-  EXPECT_NEAR(j[0]["oSect1Tout"].get<double>(), 123.63738, 5e-6);
-  EXPECT_NEAR(j[0]["oSect1Wout"].get<double>(), 46.28678, 5e-6);
-  EXPECT_EQ(j[0]["cycles"], 9);
-  EXPECT_EQ(j[0]["evaluations"], 35852);
+  const auto design = zelbar::testing::referenceCase("host_cases.json", "design-12rph");
+  zelbar::testing::expectOutputs(design, [&](const std::string& name) { return j[0].at(name); });
+  EXPECT_EQ(j[0]["cycles"], design.cycles);
+  EXPECT_EQ(j[0]["evaluations"], design.evaluations);
   EXPECT_EQ(j[1]["error"]["number"], 11);
   EXPECT_EQ(j[1]["error"]["description"], "Division by zero");
   EXPECT_EQ(j[1]["oSect1Tout"], j[0]["oSect1Tout"]);  // outputs of the failed call stay as they were

@@ -6,6 +6,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
+#include "class_reference.h"
 #include "support/run_time_error.h"
 #include "model/engine.h"
 
@@ -33,23 +34,27 @@ class HostCalculation : public ::testing::Test {
   clsZelbar host;
 };
 
+// The design case through the speed search, as the reference table has it.
+const testing::ReferenceCase& designSearch() {
+  static const testing::ReferenceCase c = testing::referenceCase("host_cases.json", "design-search");
+  return c;
+}
+
 TEST_F(HostCalculation, SpeedSearchChoosesTheStartUpSpeed) {
   const double startUpSpeed = engine.state.RPH;
   host.iRPH = 0;
   host.Calculate();
-  EXPECT_EQ(host.oRPH, 10);
+  EXPECT_EQ(host.oRPH, designSearch().outputs.at("oRPH").get<double>());
   EXPECT_EQ(host.oRPH, startUpSpeed);
-  // 2..11 upwards (the outlet rose at 11), then 9.5, 10.5 and the winner again.
-  ASSERT_EQ(engine.frmMain.trials.size(), 13u);
-  EXPECT_EQ(engine.frmMain.trials[10].first, 9.5);
-  EXPECT_EQ(engine.frmMain.trials[12].first, 10);
+  // Upwards from 2 until the outlet rose, then half steps around the best and the winner again.
+  EXPECT_EQ(testing::trialSpeeds(engine), designSearch().trialSpeeds);
 }
 
 TEST_F(HostCalculation, NegativeSpeedKeepsThePreviousSpeed) {
   const double startUpSpeed = engine.state.RPH;
   host.iRPH = -1;
   host.Calculate();
-  EXPECT_EQ(startUpSpeed, 10);  // the start-up search's choice
+  EXPECT_EQ(startUpSpeed, designSearch().outputs.at("oRPH").get<double>());  // the start-up search's choice
   EXPECT_EQ(host.oRPH, startUpSpeed);
   EXPECT_FALSE(engine.state.OptRPH);
 }

@@ -1,26 +1,30 @@
+// The design case that the command line and the tests apply is the reference
+// table's, at 12 rev/h and through the speed search.
 #include <gtest/gtest.h>
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "model/engine.h"
+#include "class_reference.h"
 
 namespace zelbar {
 namespace {
 
-TEST(DesignCase, TwelveRph) {
-  Engine e;
-  e.Main();
-  clsZelbar c(e);
-  applyDesignCase(c);
-  c.iRPH = 12;
-  c.Calculate();
-  EXPECT_NEAR(c.oSect1Tout, 123.63738, 5e-6);
-  EXPECT_NEAR(c.oSect1Wout, 46.28678, 5e-6);
-  EXPECT_EQ(e.frmMain.solver.cycles, 9);
-  EXPECT_EQ(e.frmMain.solver.evaluations, 35852);
-  c.iRPH = 0;
-  c.Calculate();
-  EXPECT_EQ(c.oRPH, 10);
+TEST(DesignCase, GivesTheReferenceResults) {
+  struct Case {
+    const char* reference;
+    double rph;
+  } cases[] = {{"design-12rph", 12}, {"design-search", 0}};
+  for (const Case& k : cases) {
+    const testing::ReferenceCase c = testing::referenceCase("host_cases.json", k.reference);
+    Engine e;
+    e.Main();
+    clsZelbar host(e);
+    applyDesignCase(host);
+    host.iRPH = k.rph;
+    host.Calculate();
+    testing::expectReferenceResults(c, e, host);
+  }
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/errors.h"
@@ -190,6 +195,111 @@ TEST_F(IniSettingsTest, SaveWritesThroughASymbolicLink) {
   store.save("Zelbar", "Settings", "SI", "True");
   EXPECT_TRUE(fs::is_symlink(dir_ / "Zelbar.ini"));
   EXPECT_EQ(read(root_ / "real.ini"), "[Settings]\nSI=True\n");
+}
+
+// Processes, and threads in each, that save keys of one file at once: every
+// key is kept, and neither a temporary nor the lock file stays behind.
+TEST_F(IniSettingsTest, ConcurrentSavesLoseNoKey) {
+  constexpr int kProcesses = 2, kThreads = 2, kKeysEach = 40;
+  IniSettingsStore(dir_).save("Zelbar", "Settings", "SI", "True");
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool failed = false;
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+          IniSettingsStore store(dir_);
+          for (int k = 0; k < kKeysEach; ++k) {
+            const std::string name = "P" + std::to_string(p) + "T" + std::to_string(t) + "K" + std::to_string(k);
+            try {
+              store.save("Zelbar", k % 2 ? "Settings" : "Other", name, name + "-value");
+            } catch (const RuntimeError&) {
+              failed = true;
+            }
+          }
+        });
+      for (std::thread& t : threads) t.join();
+      ::_exit(failed ? 1 : 0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in process " << child;
+  }
+  IniSettingsStore store(dir_);
+  int lost = 0;
+  for (int p = 0; p < kProcesses; ++p)
+    for (int t = 0; t < kThreads; ++t)
+      for (int k = 0; k < kKeysEach; ++k) {
+        const std::string name = "P" + std::to_string(p) + "T" + std::to_string(t) + "K" + std::to_string(k);
+        if (store.get("Zelbar", k % 2 ? "Settings" : "Other", name, "") != name + "-value") ++lost;
+      }
+  EXPECT_EQ(lost, 0) << "of " << kProcesses * kThreads * kKeysEach << " keys";
+  EXPECT_EQ(store.get("Zelbar", "Settings", "SI", ""), "True");
+  EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"Zelbar.ini"});
+}
+
+// The permissions of the file stay as the user set them; a file that nobody
+// may write is not replaced.
+TEST_F(IniSettingsTest, SaveKeepsTheModeAndRefusesAReadOnlyFile) {
+  constexpr int kPathFileAccessError = 75;
+  const std::string before = "[Settings]\nSI=False\n";
+  struct Case {
+    fs::perms mode;
+    bool saved;
+  } cases[] = {
+      {fs::perms::owner_read | fs::perms::owner_write, true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, true},
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+      {fs::perms::owner_read, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    write(dir_ / "Zelbar.ini", before);
+    fs::permissions(dir_ / "Zelbar.ini", c.mode);
+    IniSettingsStore store(dir_);
+    if (c.saved) {
+      store.save("Zelbar", "Settings", "SI", "True");
+      EXPECT_EQ(read(dir_ / "Zelbar.ini"), "[Settings]\nSI=True\n");
+    } else {
+      EXPECT_EQ(saveError(store, "Zelbar", "Settings", "SI"), kPathFileAccessError);
+      EXPECT_EQ(read(dir_ / "Zelbar.ini"), before);
+    }
+    EXPECT_EQ(fs::status(dir_ / "Zelbar.ini").permissions(), c.mode);
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"Zelbar.ini"});
+    fs::permissions(dir_ / "Zelbar.ini", fs::perms::owner_all);
+    fs::remove(dir_ / "Zelbar.ini");
+  }
+}
+
+// A save that was killed leaves its temporary file; the next save of the
+// same file removes it, and leaves those of other files alone.
+TEST_F(IniSettingsTest, NextSaveRemovesTemporariesOfKilledSaves) {
+  write(dir_ / ".Zelbar.ini.tmp-4242", "[Settings]\nSI=tor");
+  write(dir_ / ".Zelbar.ini.tmp-4243-0badf00d", "");
+  write(dir_ / ".Other.ini.tmp-4242", "keep");
+  IniSettingsStore store(dir_);
+  store.save("Zelbar", "Settings", "SI", "True");
+  std::vector<std::string> files = filesIn(dir_);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".Other.ini.tmp-4242", "Zelbar.ini"}));
+}
+
+// A line ending "\r\r\n" holds a value that ends in a carriage return; it
+// keeps it when another key is saved.
+TEST_F(IniSettingsTest, AValueEndingInACarriageReturnSurvivesOtherSaves) {
+  write(dir_ / "Zelbar.ini", "[Settings]\r\nNote=x\r\r\nSI=False\r\n");
+  IniSettingsStore store(dir_);
+  ASSERT_EQ(store.get("Zelbar", "Settings", "Note", ""), "x\r");
+  store.save("Zelbar", "Settings", "SI", "True");
+  store.save("Zelbar", "Settings", "MainLeft", "1000");
+  EXPECT_EQ(IniSettingsStore(dir_).get("Zelbar", "Settings", "Note", ""), "x\r");
+  EXPECT_EQ(store.get("Zelbar", "Settings", "SI", ""), "True");
 }
 
 class DefaultDirectoryTest : public ::testing::Test {

@@ -8,23 +8,32 @@
 #include <string>
 
 #include "automation.h"
+#include "support/reference_table.h"
 #include "zelbar.h"
 
 namespace zelbar_abi {
 
-// The design case at 12 rev/h, and its process outlet (°F, gr/lb).
-inline constexpr double kDesignSect1Tout = 123.63738;
-inline constexpr double kDesignSect1Wout = 46.28678;
+// The design case at 12 rev/h of the reference table.
+inline const zelbar::testing::ReferenceCase& designCase() {
+  static const zelbar::testing::ReferenceCase c = zelbar::testing::referenceCase("host_cases.json", "design-12rph");
+  return c;
+}
 
-struct Input {
-  const char* name;
-  double value;
-};
-inline constexpr Input kDesignCase[] = {
-    {"iSect1Ti", 86},       {"iSect1Wi", 91},  {"iSect1Vel", 788}, {"iSect2Ti", 248},      {"iSect2Wi", 91},
-    {"iSect2Vel", 788},     {"iSect2Fraction", 90}, {"iSect3Ti", 86}, {"iSect3Wi", 91},   {"iSect3Vel", 788},
-    {"iSect3Fraction", 0},  {"iRPH", 12},      {"iRotorDepthmm", 200}, {"iElevation", 0},
-};
+// Puts a case's inputs (i-properties by name) into an object.
+inline void putInputs(zelbar_object* o, const nlohmann::json& inputs) {
+  for (const auto& [name, value] : inputs.items()) {
+    if (value.is_boolean())
+      ASSERT_EQ(zelbar_put_bool_by_name(o, name.c_str(), value.get<bool>() ? ZELBAR_TRUE : ZELBAR_FALSE), 0) << name;
+    else
+      ASSERT_EQ(zelbar_put_double_by_name(o, name.c_str(), value.get<double>()), 0) << name;
+  }
+}
+
+// Checks an output read through the interface against the design case of the table.
+inline void expectDesignOutput(const char* name, double value) {
+  zelbar::testing::expectOutput(designCase(), name, value);
+}
+
 
 // The per-user configuration directory of this test program: a fresh one, so
 // that neither saved settings nor the registry of the user take part.
@@ -43,10 +52,7 @@ class Object {
   zelbar_object* get() const { return o_; }
   operator zelbar_object*() const { return o_; }
 
-  void setDesignCase() {
-    ASSERT_EQ(zelbar_put_bool_by_name(o_, "iDLL", ZELBAR_TRUE), 0);
-    for (const Input& in : kDesignCase) ASSERT_EQ(zelbar_put_double_by_name(o_, in.name, in.value), 0) << in.name;
-  }
+  void setDesignCase() { putInputs(o_, designCase().inputs); }
   double number(const char* name) const {
     double v = 0;
     EXPECT_EQ(zelbar_get_double_by_name(o_, name, &v), 0) << name;

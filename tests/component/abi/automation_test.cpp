@@ -1,11 +1,14 @@
 // The automation binary interface of libzelbar.so: class factory, dispatch
 // interface and the library entry points.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "abi_fixture.h"
 
@@ -145,7 +148,7 @@ TEST(Automation, InvokeGetsPutsAndCalculates) {
   EXPECT_EQ(d.invoke(ZELBAR_DISPID_CALCULATE, ZELBAR_DISPATCH_METHOD), ZELBAR_S_OK);
   v = d.value(19);
   EXPECT_EQ(v.vt, ZELBAR_VT_R8);
-  EXPECT_NEAR(v.u.dblVal, kDesignSect1Wout, 5e-6);
+  expectDesignOutput("oSect1Wout", v.u.dblVal);
   // As a host calls a member that may be a method or a property.
   EXPECT_EQ(d.invoke(ZELBAR_DISPID_CALCULATE, ZELBAR_DISPATCH_METHOD | ZELBAR_DISPATCH_PROPERTYGET), ZELBAR_S_OK);
 
@@ -274,6 +277,80 @@ TEST(Registration, RecordsTheClassAndRemovesItAgain) {
   EXPECT_EQ(fileText(file), others);
   EXPECT_EQ(DllUnregisterServer(), ZELBAR_S_OK);
   std::filesystem::remove(file);
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Two processes that register and unregister at once: every call succeeds,
+// the other component's section stays, and nothing else is left beside the file.
+TEST(Registration, ConcurrentRegistrationsKeepOtherSections) {
+  constexpr int kProcesses = 3, kRounds = 30;
+  const std::filesystem::path dir = configHome() / "zelbar";
+  const std::filesystem::path file = dir / "registry.ini";
+  std::filesystem::create_directories(dir);
+  const std::string others = "[Other.Thing]\nCLSID={00000000-1111-2222-3333-444444444444}\n";
+  std::ofstream(file) << others;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);  // the children begin together when it closes
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      char c;
+      while (::read(start[0], &c, 1) > 0) {
+      }
+      int failed = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        failed += DllRegisterServer() != ZELBAR_S_OK;
+        failed += DllUnregisterServer() != ZELBAR_S_OK;
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a call failed in process " << child;
+  }
+  EXPECT_EQ(fileText(file), others);
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{"registry.ini"});
+  std::filesystem::remove(file);
+}
+
+// The registry file is written through a symbolic link, keeps its mode, and
+// is not replaced when it is read-only.
+TEST(Registration, WritesThroughALinkKeepsTheModeAndRefusesAReadOnlyFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = configHome() / "zelbar";
+  const fs::path real = configHome() / "real-registry.ini";
+  fs::create_directories(dir);
+  std::ofstream(real) << "";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, dir / "registry.ini");
+
+  ASSERT_EQ(DllRegisterServer(), ZELBAR_S_OK);
+  EXPECT_TRUE(fs::is_symlink(dir / "registry.ini"));
+  EXPECT_NE(fileText(real).find("[Zelbar.clsZelbar]"), std::string::npos);
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(real, fs::perms::owner_read);
+  const std::string registered = fileText(real);
+  EXPECT_EQ(DllUnregisterServer(), ZELBAR_SELFREG_E_CLASS);
+  EXPECT_EQ(fileText(real), registered);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(DllUnregisterServer(), ZELBAR_S_OK);
+  EXPECT_EQ(fileText(real), "");
+  fs::remove(dir / "registry.ini");
+  fs::remove(real);
 }
 
 TEST(Registration, FailsWhereTheFileCannotBeWritten) {

@@ -1,9 +1,12 @@
-/* A host written in C (C99): the headers compile as C, and the design case
- * runs through the C interface and through the dispatch interface. */
+/* A host written in C (C99): the headers compile as C, the host cases of the
+ * reference table run through the C interface, and an object answers through
+ * the dispatch interface. */
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "automation.h"
+#include "reference_host_cases.h"
 #include "zelbar.h"
 
 static int failures = 0;
@@ -15,30 +18,76 @@ static void expect(int condition, const char* what) {
   }
 }
 
-static const struct {
-  const char* name;
-  double value;
-} design[] = {{"iSect1Ti", 86}, {"iSect1Wi", 91},        {"iSect1Vel", 788},     {"iSect2Ti", 248},
-              {"iSect2Wi", 91}, {"iSect2Vel", 788},      {"iSect2Fraction", 90}, {"iSect3Ti", 86},
-              {"iSect3Wi", 91}, {"iSect3Vel", 788},      {"iRPH", 12},           {"iRotorDepthmm", 200}};
+/* Balances (fractions near zero) within 1e-12 absolute, every other output
+ * within 1e-11 relative, texts exactly. */
+static int matches(const struct reference_value* want, double got) {
+  const int balance = strcmp(want->name, "oWbalance") == 0 || strcmp(want->name, "oTbalance") == 0;
+  const double tolerance = balance ? 1e-12 : 1e-11 * fabs(want->number);
+  return isfinite(got) && fabs(got - want->number) <= tolerance;
+}
+
+static void put_inputs(zelbar_object* o, const struct reference_case* c) {
+  const struct reference_value* in;
+  for (in = c->inputs; in->name != NULL; ++in) {
+    const int status = in->kind == REFERENCE_BOOLEAN
+                           ? zelbar_put_bool_by_name(o, in->name, in->number != 0 ? ZELBAR_TRUE : ZELBAR_FALSE)
+                           : zelbar_put_double_by_name(o, in->name, in->number);
+    expect(status == 0, in->name);
+  }
+}
+
+/* One case on a fresh object: its error and every output. */
+static void check_case(const struct reference_case* c) {
+  zelbar_object* o = NULL;
+  zelbar_error e;
+  const struct reference_value* out;
+  int status;
+  if (zelbar_create(&o, &e) != 0) {
+    fprintf(stderr, "FAIL: %s: create: %s\n", c->name, e.description);
+    ++failures;
+    return;
+  }
+  put_inputs(o, c);
+  status = zelbar_calculate(o);
+  if (status != c->error) {
+    zelbar_last_error(o, &e);
+    fprintf(stderr, "FAIL: %s: calculate gave %d (%s), the table has %d\n", c->name, status, e.description, c->error);
+    ++failures;
+  }
+  for (out = c->outputs; out->name != NULL; ++out) {
+    if (out->kind == REFERENCE_TEXT) {
+      char text[256];
+      if (zelbar_get_string_by_name(o, out->name, text, sizeof text, NULL) != 0 || strcmp(text, out->text) != 0) {
+        fprintf(stderr, "FAIL: %s: %s is \"%s\", the table has \"%s\"\n", c->name, out->name, text, out->text);
+        ++failures;
+      }
+    } else {
+      double got = 0;
+      if (zelbar_get_double_by_name(o, out->name, &got) != 0 || !matches(out, got)) {
+        fprintf(stderr, "FAIL: %s: %s is %.17g, the table has %.17g\n", c->name, out->name, got, out->number);
+        ++failures;
+      }
+    }
+  }
+  zelbar_release(o);
+}
 
 int main(void) {
   zelbar_object* o = NULL;
   zelbar_error e;
-  double wout = 0;
   size_t i;
   void* f = NULL;
   void* d = NULL;
   zelbar_variant v;
   zelbar_excepinfo x;
 
+  for (i = 0; i < sizeof reference_cases / sizeof reference_cases[0]; ++i) check_case(&reference_cases[i]);
+  printf("%u host cases of the reference table checked\n", (unsigned)(sizeof reference_cases / sizeof reference_cases[0]));
+
+  /* The table's first case, the design case, on an object that goes on. */
   expect(zelbar_create(&o, &e) == 0, "create");
-  expect(zelbar_put_bool_by_name(o, "iDLL", ZELBAR_TRUE) == 0, "put iDLL");
-  for (i = 0; i < sizeof design / sizeof design[0]; ++i)
-    expect(zelbar_put_double_by_name(o, design[i].name, design[i].value) == 0, design[i].name);
+  put_inputs(o, &reference_cases[0]);
   expect(zelbar_calculate(o) == 0, "calculate");
-  expect(zelbar_get_double(o, ZELBAR_DISPID(19), &wout) == 0, "get oSect1Wout");
-  expect(fabs(wout - 46.28678) < 5e-6, "design case process outlet 46.28678 gr/lb");
 
   /* The same object through its dispatch interface. */
   expect(DllGetClassObject(&ZELBAR_CLSID_clsZelbar, &ZELBAR_IID_IClassFactory, &f) == ZELBAR_S_OK, "factory");

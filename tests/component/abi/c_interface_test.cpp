@@ -43,8 +43,8 @@ TEST(CInterface, DesignCaseOnTwoObjectsEachKeepingItsOutputs) {
   ASSERT_EQ(zelbar_put_double_by_name(second, "iSect1Wi", 60), 0);
   ASSERT_EQ(zelbar_calculate(first), 0) << first.lastError().description;
   ASSERT_EQ(zelbar_calculate(second), 0) << second.lastError().description;
-  EXPECT_NEAR(first.number("oSect1Tout"), kDesignSect1Tout, 5e-6);
-  EXPECT_NEAR(first.number("oSect1Wout"), kDesignSect1Wout, 5e-6);
+  expectDesignOutput("oSect1Tout", first.number("oSect1Tout"));
+  expectDesignOutput("oSect1Wout", first.number("oSect1Wout"));
   EXPECT_LT(second.number("oSect1Wout"), first.number("oSect1Wout") - 10);
   EXPECT_EQ(first.number("oRPH"), 12);
 }
@@ -117,7 +117,7 @@ TEST(CInterface, UnknownNamesAndIdentifiersAreErrors) {
   zelbar_error e{};
   EXPECT_EQ(zelbar_last_error(nullptr, &e), 5);
   EXPECT_EQ(zelbar_calculate(o), 0);
-  EXPECT_NEAR(o.number("oSect1Wout"), kDesignSect1Wout, 5e-6);
+  expectDesignOutput("oSect1Wout", o.number("oSect1Wout"));
 }
 
 TEST(CInterface, FailureComesBackAsRunTimeErrorAndTheObjectGoesOn) {
@@ -138,7 +138,7 @@ TEST(CInterface, FailureComesBackAsRunTimeErrorAndTheObjectGoesOn) {
   EXPECT_EQ(e.number, 0);
   EXPECT_STREQ(e.description, "");
   ASSERT_EQ(zelbar_calculate(o), 0);
-  EXPECT_NEAR(o.number("oSect1Wout"), kDesignSect1Wout, 5e-6);
+  expectDesignOutput("oSect1Wout", o.number("oSect1Wout"));
 }
 
 TEST(CInterface, ValuesConvertBetweenKinds) {
