@@ -2,6 +2,8 @@
 // Helpers shared by the subcommands of the command line.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "model/engine.h"
@@ -27,5 +29,27 @@ inline void addConfigDirOption(CLI::App* sub, std::string& configDir) {
 
 // The user's locale for the window's texts.
 inline void useUserLocale(Engine& engine) { engine.app.locale = Locale::fromEnvironment(); }
+
+// The whole content of a file, or the reason it cannot be read ("No such
+// file or directory", "Is a directory", a read error).
+struct FileText {
+  std::string text;
+  std::optional<std::string> error;
+};
+FileText readWholeFile(const std::string& path);
+// The same for an open descriptor (standard input: 0), read to its end.
+FileText readWholeDescriptor(int fd);
+
+// Flushes a command's output stream. When it cannot be written (a full disk,
+// a closed pipe, /dev/full) says so on standard error as
+// "zelbar COMMAND: WHAT: cannot be written" and returns false; the command
+// then ends with exit status 2.
+bool outputWritten(std::ostream& out, const std::string& command, const std::string& what = "standard output");
+
+// An option taking a whole number from `lowest` to `highest`; anything else
+// is refused before the command runs with "NAME takes a whole number from
+// LOWEST to HIGHEST", NAME being the option's first name ("-j").
+CLI::Option* addWholeNumberOption(CLI::App* sub, const std::string& names, unsigned& value, unsigned lowest,
+                                  unsigned highest, const std::string& help);
 
 }  // namespace zelbar::cli

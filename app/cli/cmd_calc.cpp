@@ -1,7 +1,6 @@
 // `zelbar calc [--json] [CASE.json ...]`: host calls of the public class in
 // one process, after the component's start-up, as a host program makes them.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -92,17 +91,37 @@ Call parseCall(const json& obj, const std::string& where, const FrmMain& frm) {
   return call;
 }
 
+// The JSON library's message without its "[json.exception.…]" tag.
+std::string jsonMessage(const json::exception& e) {
+  const std::string what = e.what();
+  const size_t tagEnd = what.find("] ");
+  return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+}
+
+// Parses a case file, naming the key whose value could not be read where
+// there is one (a number beyond the range of a double: {"iSect1Ti": 1e400}).
+json parseCaseFile(const std::string& text, const std::string& file) {
+  std::string key;  // the last key read
+  auto track = [&key](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key) key = parsed.get<std::string>();
+    return true;
+  };
+  try {
+    return json::parse(text, track);
+  } catch (const json::out_of_range& e) {
+    const std::string at = key.empty() ? "" : "\"" + key + "\": ";
+    throw UnusableFile(file + ": " + at + "a number outside the range of a double (" + jsonMessage(e) + ")");
+  } catch (const json::exception& e) {
+    throw UnusableFile(file + ": not valid JSON (" + jsonMessage(e) + ")");
+  }
+}
+
 std::vector<Call> readCases(const std::vector<std::string>& files, const FrmMain& frm) {
   std::vector<Call> calls;
   for (const std::string& file : files) {
-    std::ifstream in(file);
-    if (!in) throw UnusableFile(file + ": cannot be read");
-    json doc;
-    try {
-      doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw UnusableFile(file + ": not valid JSON (" + e.what() + ")");
-    }
+    const FileText content = readWholeFile(file);
+    if (content.error) throw UnusableFile(file + ": cannot be read (" + *content.error + ")");
+    const json doc = parseCaseFile(content.text, file);
     if (doc.is_array()) {
       for (size_t i = 0; i < doc.size(); ++i)
         calls.push_back(parseCall(doc[i], file + " [" + std::to_string(i) + "]", frm));
@@ -251,6 +270,9 @@ Action addCalc(CLI::App& app) {
       } catch (const UnusableFile& e) {
         std::cerr << "zelbar calc: " << e.what() << "\n";
         return 2;
+      } catch (const nlohmann::json::exception& e) {
+        std::cerr << "zelbar calc: " << jsonMessage(e) << "\n";
+        return 2;
       }
       for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].newInstance && i > 0) instances.push_back(std::make_unique<clsZelbar>(*engine));
@@ -267,6 +289,7 @@ Action addCalc(CLI::App& app) {
                 << " (component mode, inch-pound units)\n\n";
       printTable(std::cout, outcomes);
     }
+    if (!outputWritten(std::cout, "calc")) return 2;
     for (const Outcome& o : outcomes)
       if (o.failed) return 1;
     return 0;

@@ -4,9 +4,10 @@
 // The whole script is checked before the window opens: an unknown command or
 // control, or a malformed argument, is an error with its line number and
 // exit status 2.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -422,7 +423,9 @@ class Parser {
         c.word = "cancel";
       } else {
         c.numbers = {integer(args[0])};
-        if (c.numbers[0] < 0) fail("the number of copies cannot be negative");
+        if (c.numbers[0] < ui::PrinterService::kMinCopies || c.numbers[0] > ui::PrinterService::kMaxCopies)
+          fail("the number of copies is a whole number from " + std::to_string(ui::PrinterService::kMinCopies) +
+               " to " + std::to_string(ui::PrinterService::kMaxCopies));
       }
     } else if (op == "state") {
       arity(1, "state normal|minimized|maximized");
@@ -562,14 +565,12 @@ Action addScript(CLI::App& app) {
 
     std::vector<Command> commands;
     try {
-      Parser parser(*engine);
-      if (opt->file.empty()) {
-        commands = parser.parse(std::cin);
-      } else {
-        std::ifstream in(opt->file);
-        if (!in) throw ScriptError(opt->file + ": cannot be read");
-        commands = parser.parse(in);
-      }
+      const FileText script = opt->file.empty() ? readWholeDescriptor(STDIN_FILENO) : readWholeFile(opt->file);
+      if (script.error)
+        throw ScriptError((opt->file.empty() ? "standard input: " : "") + std::string("cannot be read (") +
+                          *script.error + ")");
+      std::istringstream in(script.text);
+      commands = Parser(*engine).parse(in);
     } catch (const ScriptError& e) {
       std::cerr << "zelbar script: " << (opt->file.empty() ? "" : opt->file + ": ") << e.what() << "\n";
       return kScriptErrorStatus;
@@ -593,7 +594,7 @@ Action addScript(CLI::App& app) {
       std::cerr << "zelbar script: " << (line > 0 ? "line " + std::to_string(line) + ": " : "") << e.what() << "\n";
       return kRunFailedStatus;
     }
-    return 0;
+    return outputWritten(std::cout, "script") ? 0 : kScriptErrorStatus;
   };
 }
 

@@ -2,16 +2,19 @@
 // of a case table, each in an engine of its own, on N threads side by side.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "atomic_file.h"
+#include "cli_common.h"
 #include "commands.h"
+#include "interrupt.h"
 #include "sweep_run.h"
 #include "sweep_table.h"
 
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int kBarWidth = 40;                         // characters
 constexpr std::chrono::milliseconds kBarRefresh{100};
+constexpr unsigned kMaxJobs = 1024;                   // engines side by side, each a thread
 
 // A progress bar on a terminal, redrawn in place.
 class ProgressBar {
@@ -51,7 +55,38 @@ class ProgressBar {
   std::chrono::steady_clock::time_point lastDrawn_;
 };
 
-unsigned defaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Where the rows go: standard output, or OUT through a hidden temporary
+// that becomes OUT after the last row (OUT.partial when the run is cut
+// short).
+class SweepSink {
+ public:
+  explicit SweepSink(const std::string& path) {
+    if (!path.empty()) file_ = std::make_unique<AtomicFile>(path);
+  }
+  std::ostream& stream() { return file_ ? file_->stream() : std::cout; }
+  std::string name() const { return file_ ? file_->target().string() : "standard output"; }
+  bool toTerminal() const { return !file_ && ::isatty(STDOUT_FILENO); }
+  // Makes the rows written so far the output: OUT for a whole run, else
+  // OUT.partial. Standard output has them already.
+  void finish(bool complete) {
+    if (!file_) return;
+    if (complete)
+      file_->commit();
+    else
+      file_->commitAs(partialName());
+  }
+  std::string partialName() const { return file_ ? file_->target().string() + ".partial" : std::string(); }
+
+ private:
+  std::unique_ptr<AtomicFile> file_;
+};
+
+// A row that cannot be written stops the run.
+struct RowsNotWritten : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+unsigned defaultJobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs); }
 
 }  // namespace
 
@@ -68,51 +103,62 @@ Action addSweep(CLI::App& app) {
                   "CSV file; the header names i-properties of clsZelbar, missing columns and empty cells take "
                   "the design case")
       ->required();
-  sub->add_option("-o,--output", opt->output, "Output CSV file (default: standard output)");
-  sub->add_option("-j,--jobs", opt->jobs, "Engines working side by side (default: the number of cores)")
-      ->check(CLI::PositiveNumber);
+  sub->add_option("-o,--output", opt->output,
+                  "Output CSV file, written whole when the last row is done (default: standard output)");
+  addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
+                       "Engines working side by side (default: the number of cores)");
   return [opt]() {
     SweepTable table;
     try {
-      std::ifstream in(opt->cases, std::ios::binary);
-      if (!in) throw SweepFileError(opt->cases + ": cannot be read");
-      std::ostringstream text;
-      text << in.rdbuf();
-      table = parseSweepCsv(text.str(), opt->cases);
+      const FileText text = readWholeFile(opt->cases);
+      if (text.error) throw SweepFileError(opt->cases + ": cannot be read (" + *text.error + ")");
+      table = parseSweepCsv(text.text, opt->cases);
     } catch (const SweepFileError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }
 
-    std::ofstream file;
-    if (!opt->output.empty()) {
-      file.open(opt->output, std::ios::binary | std::ios::trunc);
-      if (!file) {
-        std::cerr << "zelbar sweep: " << opt->output << ": cannot be written\n";
-        return 2;
-      }
+    const InterruptWatch interrupt;  // from before the temporary exists until it is gone
+    std::unique_ptr<SweepSink> sink;
+    try {
+      sink = std::make_unique<SweepSink>(opt->output);
+    } catch (const OutputFileError& e) {
+      std::cerr << "zelbar sweep: " << e.what() << "\n";
+      return 2;
     }
-    std::ostream& out = opt->output.empty() ? std::cout : file;
+    std::ostream& out = sink->stream();
     // The bar goes to a terminal only, and not onto rows written to it.
-    const bool bar = ::isatty(STDERR_FILENO) && !(opt->output.empty() && ::isatty(STDOUT_FILENO));
+    const bool bar = ::isatty(STDERR_FILENO) && !sink->toTerminal();
 
-    size_t failedRows = 0;
-    writeCsvRecord(out, sweepHeader());
-    {
+    size_t failedRows = 0, rowsWritten = 0;
+    try {
+      writeCsvRecord(out, sweepHeader());
       std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(table.rows.size()) : nullptr;
-      runSweep(
+      rowsWritten = runSweep(
           table, opt->jobs,
           [&](SweepResult&& r) {
             if (r.failed) ++failedRows;
             writeCsvRecord(out, r.fields);
+            if (!out) throw RowsNotWritten(sink->name() + ": cannot be written");
           },
           progress ? std::function<void(size_t)>([&](size_t done) { progress->show(done); })
-                   : std::function<void(size_t)>());
-    }
-    out.flush();
-    if (!out) {
-      std::cerr << "zelbar sweep: " << (opt->output.empty() ? "standard output" : opt->output)
-                << ": writing failed\n";
+                   : std::function<void(size_t)>(),
+          0.1, &interrupt.flag());
+      progress.reset();
+      if (!outputWritten(out, "sweep", sink->name())) return 2;
+      const bool complete = rowsWritten == table.rows.size();
+      sink->finish(complete);
+      if (!complete) {
+        std::cerr << "zelbar sweep: interrupted: "
+                  << (opt->output.empty() ? std::string("standard output") : sink->partialName()) << " holds the first "
+                  << rowsWritten << " of " << table.rows.size() << " rows\n";
+        return interrupt.exitStatus();
+      }
+    } catch (const RowsNotWritten& e) {
+      std::cerr << "zelbar sweep: " << e.what() << "\n";
+      return 2;
+    } catch (const OutputFileError& e) {
+      std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }
     if (failedRows > 0) {

@@ -33,12 +33,13 @@ std::string errorText(int number, const std::string& description) {
 }
 
 template <class F>
-bool failsWith(F&& step, std::string& error) {
+bool failsWith(F&& step, std::string& error, int* number = nullptr) {
   try {
     step();
     return false;
   } catch (const RuntimeError& e) {
     error = errorText(e.number(), e.description());
+    if (number) *number = e.number();
   } catch (const std::bad_alloc&) {
     error = errorText(err::kOutOfMemory, errorDescription(err::kOutOfMemory));
   } catch (...) {
@@ -59,21 +60,23 @@ std::vector<std::string> sweepHeader() {
   return header;
 }
 
-SweepResult runSweepRow(const SweepTable& table, const SweepRow& row) {
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const CancelFlag* cancel) {
   const std::array<PropertyInfo, 36>& properties = clsZelbarProperties();
   std::string error;
+  int errorNumber = 0;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<clsZelbar> host;
   // The host's start-up: a fresh engine and its first object.
   bool failed = failsWith(
       [&] {
         engine = std::make_unique<Engine>();
+        engine->frmMain.solver.cancel = cancel;
         engine->Main();
         host = std::make_unique<clsZelbar>(*engine);
         applyDesignCase(*host);
         host->iRPH = kSweepRph;
       },
-      error);
+      error, &errorNumber);
   // The row's inputs; a cell that is not a value keeps its text for the
   // output, and the first such cell is the row's error.
   std::vector<std::optional<std::string>> asWritten(properties.size());
@@ -88,10 +91,11 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row) {
       failed = true;
     }
   }
-  if (!failed) failed = failsWith([&] { host->Calculate(); }, error);
+  if (!failed) failed = failsWith([&] { host->Calculate(); }, error, &errorNumber);
 
   SweepResult result;
   result.failed = failed;
+  result.cancelled = failed && errorNumber == err::kCancelled;
   for (size_t k = 0; k < properties.size(); ++k) {
     const PropertyInfo& p = properties[k];
     if (p.name[0] != 'i') continue;
@@ -109,19 +113,22 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row) {
   return result;
 }
 
-void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
-              const std::function<void(size_t done)>& progress, double progressInterval) {
+size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
+                const std::function<void(size_t done)>& progress, double progressInterval,
+                const CancelFlag* cancel) {
   const size_t total = table.rows.size();
   std::vector<std::optional<SweepResult>> results(total);
   std::mutex mutex;
   std::condition_variable finished;
   std::atomic<size_t> next{0};
   std::atomic<bool> stop{false};
-  size_t done = 0;  // guarded by mutex
+  size_t done = 0;     // guarded by mutex
+  size_t working = 0;  // workers not yet ended, guarded by mutex
+  auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
 
   auto work = [&] {
-    for (size_t i = next++; i < total && !stop; i = next++) {
-      SweepResult r = runSweepRow(table, table.rows[i]);
+    for (size_t i = next++; i < total && !stop && !cancelled(); i = next++) {
+      SweepResult r = runSweepRow(table, table.rows[i], cancel);
       {
         std::lock_guard lock(mutex);
         results[i] = std::move(r);
@@ -129,6 +136,11 @@ void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(S
       }
       finished.notify_one();
     }
+    {
+      std::lock_guard lock(mutex);
+      --working;
+    }
+    finished.notify_one();
   };
 
   // The workers are stopped and joined however this function is left.
@@ -141,15 +153,17 @@ void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(S
     }
   } workers{stop, {}};
   const size_t count = std::max<size_t>(1, std::min<size_t>(jobs, total));
+  working = count;
   for (size_t t = 0; t < count; ++t) workers.threads.emplace_back(work);
 
   const auto interval = std::chrono::duration<double>(progressInterval);
+  size_t delivered = 0;
   for (size_t i = 0; i < total; ++i) {
     SweepResult r;
     size_t doneNow = 0;
     {
       std::unique_lock lock(mutex);
-      while (!results[i]) {
+      while (!results[i] && working > 0) {
         if (progress) {
           doneNow = done;
           lock.unlock();
@@ -159,12 +173,17 @@ void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(S
         }
         finished.wait_for(lock, interval);
       }
+      // Every worker has ended without this row, or it was stopped: a
+      // cancelled run ends with the rows before it.
+      if (!results[i] || results[i]->cancelled) break;
       r = std::move(*results[i]);
       results[i].reset();
     }
     deliver(std::move(r));
+    ++delivered;
   }
-  if (progress) progress(total);
+  if (progress) progress(delivered);
+  return delivered;
 }
 
 }  // namespace zelbar::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sweep_table.h"
+#include "toolkit/cancel.h"
 
 namespace zelbar::cli {
 
@@ -24,9 +25,11 @@ std::vector<std::string> sweepHeader();
 struct SweepResult {
   std::vector<std::string> fields;
   bool failed = false;
+  bool cancelled = false;  // stopped by the cancellation flag: not a result
 };
 
-SweepResult runSweepRow(const SweepTable& table, const SweepRow& row);
+// `cancel` (if set) stops the row's engine at its next cycle once it is set.
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const CancelFlag* cancel = nullptr);
 
 // Runs every row of the table on `jobs` threads and hands each result to
 // `deliver` in row order, on the calling thread, as soon as it and all rows
@@ -34,7 +37,11 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row);
 // with the number of rows done, at least every `progressInterval` seconds
 // while rows run and once at the end. An exception from `deliver` or
 // `progress` stops the workers after their current rows and is passed on.
-void runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
-              const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1);
+// Once `cancel` (if set) is set no row starts and the running ones stop at
+// their next cycle; the rows delivered are then the finished rows before
+// the first unfinished one. Returns the number of rows delivered.
+size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
+                const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1,
+                const CancelFlag* cancel = nullptr);
 
 }  // namespace zelbar::cli

@@ -355,6 +355,7 @@ void RotorSolver::iterate() {
     ProcessPass();
     // C6
     if (++cycles > maxCycles) raise(err::kNoPeriodicState);
+    raiseIfCancelled(cancel);
     if (skipBalances) {
       tPrev = s_.Sect1Tout;
       continue;

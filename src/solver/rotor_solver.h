@@ -8,6 +8,7 @@
 
 #include "model/model_state.h"
 #include "sorbent/isotherms.h"
+#include "toolkit/cancel.h"
 
 namespace zelbar {
 
@@ -44,6 +45,7 @@ class RotorSolver {
   double TimeSteps = 25, DepthCells = 25;
   double Kp = 0, K3 = 0, RHmin3 = 0;
   int maxCycles = kMaxCycles;                 // bound of the cyclic iteration
+  const CancelFlag* cancel = nullptr;         // the owner's stop request, looked at once per cycle
 
   // Profiles (Wd loading, Td matrix °C per cell; Ta, Wa air per face).
   Profile Wd{}, WdNew{}, Wa{}, WaOut{}, Ta{}, TaOut{}, Td{}, TdNew{};

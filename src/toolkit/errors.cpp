@@ -19,6 +19,7 @@ const char* errorDescription(int number) {
     case err::kNotFinite: return "Input is not a finite number";
     case err::kNoIsotherm: return "No isotherm is selected for this model";
     case err::kCalculationRunning: return "A calculation is already running";
+    case err::kCancelled: return "The calculation was cancelled";
     default: return "";
   }
 }

@@ -86,6 +86,9 @@ class PrinterService {
   virtual ~PrinterService() = default;
   // Error number of a cancelled dialog.
   static constexpr int kCancelError = 32755;
+  // The numbers of copies the dialog offers.
+  static constexpr int kMinCopies = 1;
+  static constexpr int kMaxCopies = 9999;
   // Raises the cancellation as the dialog reports it when asked to.
   [[noreturn]] static void raiseCancelled();
   bool cancelError = false;

@@ -101,11 +101,49 @@ TEST(Calc, CaseFileCallsAndErrors) {
 }
 
 TEST(Calc, UnusableFiles) {
-  for (const char* content : {"{not json", R"({"iNope": 1})", R"({"iRPH": "12"})", R"({"window": {"txtNope": "1"}})",
-                              R"({"oRPH": 1})"}) {
-    const Result r = zelbar("calc " + tempFile("bad.json", content), true);
-    EXPECT_EQ(r.status, 2) << content;
-    EXPECT_NE(r.out.find("zelbar calc:"), std::string::npos) << content;
+  const struct {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"{not json", "not valid JSON"},
+      {R"({"iNope": 1})", "unknown key \"iNope\""},
+      {R"({"iRPH": "12"})", "\"iRPH\" has the wrong type"},
+      {R"({"window": {"txtNope": "1"}})", "unknown window control \"txtNope\""},
+      {R"({"oRPH": 1})", "unknown key \"oRPH\""},
+      {R"({"iDLL": true, "iSect1Ti": 1e400})", "\"iSect1Ti\": a number outside the range of a double"},
+      {R"([{"iDLL": true}, {"iRPH": -1e400}])", "\"iRPH\": a number outside the range of a double"},
+  };
+  for (const auto& c : cases) {
+    const Result r = zelbar("calc " + tempFile("bad.json", c.content), true);
+    EXPECT_EQ(r.status, 2) << c.content;
+    EXPECT_NE(r.out.find("zelbar calc: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  const std::string folder = std::filesystem::path(tempFile("unused", "")).parent_path().string();
+  const Result r = zelbar("calc " + folder, true);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find(folder + ": cannot be read"), std::string::npos) << r.out;
+}
+
+// Output that cannot be written (a full disk) is a failure of the command,
+// not a success.
+TEST(Output, AnUnwritableStandardOutputEndsWithStatusTwo) {
+  const std::string config = std::filesystem::path(tempFile("unused", "")).parent_path().string();
+  const std::string script = tempFile("get.script", "get cmdCalc\n");
+  const struct {
+    const char* command;
+    std::string args;
+  } cases[] = {
+      {"calc", "calc --config-dir " + config},
+      {"calc", "calc --json --config-dir " + config},
+      {"eval", "eval SatPress 20"},
+      {"script", "script --config-dir " + config + " " + script},
+  };
+  for (const auto& c : cases) {
+    const Result r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + c.args +
+                                                 " 2>&1 >/dev/full");
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "zelbar " + std::string(c.command) + ": standard output: cannot be written\n") << c.args;
   }
 }
 

@@ -1,13 +1,20 @@
 // `zelbar sweep`: the command line program, run on case tables.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,8 +90,59 @@ class Sweep : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir_ / "stdout"), readFile(dir_ / "stderr")};
   }
 
+  // Starts `zelbar sweep ARGS` with its standard output and error in files
+  // of the test's folder.
+  pid_t start(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {program_.string(), "sweep"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for `pid` at most `limit`; its wait status, or nothing when it is
+  // still running (it is then killed).
+  static std::optional<int> finish(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+  }
+
+  // The names in the test's folder that start with `prefix`.
+  std::vector<std::string> namesStarting(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
   fs::path program_, dir_;
 };
+
+// A process number that belongs to no process: a child that has ended.
+pid_t endedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
 
 // Rows of every kind: the speed search, section 3, purge feedback, a row
 // whose calculation fails and one whose cell is not a number.
@@ -199,6 +257,107 @@ TEST_F(Sweep, UnusableCaseFilesAreRefused) {
   }
   EXPECT_EQ(sweep((dir_ / "missing.csv").string()).status, 2);
   EXPECT_EQ(sweep(write("ok.csv", "iRPH\n12\n").string() + " -j 0").status, 2);
+}
+
+TEST_F(Sweep, TheOutputFileAppearsOnlyWhole) {
+  const fs::path in = write("cases.csv", "iRPH\n12\n16\n");
+  const fs::path out = write("out.csv", "rows of an earlier run\n");
+  // A temporary of a run that was killed, one of a run still going (this
+  // test's process) and one of another output file.
+  const std::string stale = ".out.csv.tmp-" + std::to_string(endedProcess());
+  const std::string live = ".out.csv.tmp-" + std::to_string(::getpid());
+  write(stale, "12.0,");
+  write(live, "12.0,");
+  write(".other.csv.tmp-" + std::to_string(endedProcess()), "12.0,");
+
+  const Outcome run = sweep(in.string() + " -o " + out.string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(lines(readFile(out)).size(), 3u);
+  EXPECT_FALSE(fs::exists(dir_ / stale));
+  EXPECT_TRUE(fs::exists(dir_ / live));
+  EXPECT_EQ(namesStarting(".out.csv.tmp-"), std::vector<std::string>{live});
+  EXPECT_EQ(namesStarting(".other.csv.tmp-").size(), 1u);
+
+  // An output that cannot be created leaves the earlier one as it was.
+  const Outcome folder = sweep(in.string() + " -o " + (dir_ / "missing" / "out.csv").string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("cannot be written"), std::string::npos) << folder.err;
+}
+
+TEST_F(Sweep, ASignalStopsTheRunAndKeepsTheFinishedRowsInOrder) {
+  // Rows that are told apart by their process inlet temperature, each
+  // through the speed search: far more work than the test waits for.
+  constexpr int kRows = 400;
+  std::string table = "iSect1Ti,iRPH\n";
+  for (int i = 0; i < kRows; ++i) table += std::to_string(70 + i * 0.05) + ",0\n";
+  const fs::path in = write("cases.csv", table);
+
+  const struct {
+    const char* what;
+    int signal;
+    bool toFile;
+  } cases[] = {
+      {"interrupted, to a file", SIGINT, true},
+      {"terminated, to standard output", SIGTERM, false},
+      {"killed, to a file", SIGKILL, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = write("out.csv", "rows of an earlier run\n");
+    std::vector<std::string> args = {in.string(), "-j", "2"};
+    if (c.toFile) args.insert(args.end(), {"-o", out.string()});
+    const pid_t pid = start(args);
+    ASSERT_GT(pid, 0);
+    // Wait for a few finished rows where they are written.
+    const fs::path written = c.toFile ? dir_ / (".out.csv.tmp-" + std::to_string(pid)) : dir_ / "stdout";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (lines(readFile(written)).size() < 4 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(lines(readFile(written)).size(), 4u) << "no rows came";
+    EXPECT_EQ(readFile(out), "rows of an earlier run\n");  // untouched while the rows are written
+
+    ::kill(pid, c.signal);
+    const std::optional<int> status = finish(pid, std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value()) << "the run did not stop";
+    EXPECT_EQ(readFile(out), "rows of an earlier run\n");
+    const fs::path partial = dir_ / "out.csv.partial";
+    if (c.signal == SIGKILL) {
+      // A killed run leaves its hidden temporary, never a file that looks
+      // complete; the next run removes it.
+      EXPECT_TRUE(WIFSIGNALED(*status));
+      EXPECT_FALSE(fs::exists(partial));
+      EXPECT_EQ(namesStarting(".out.csv.tmp-").size(), 1u);
+      ASSERT_EQ(sweep(write("short.csv", "iRPH\n12\n").string() + " -o " + out.string()).status, 0);
+      EXPECT_TRUE(namesStarting(".out.csv.tmp-").empty());
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal);
+    EXPECT_TRUE(namesStarting(".out.csv.tmp-").empty());
+    EXPECT_EQ(fs::exists(partial), c.toFile);
+
+    // Whole records of the first rows, in input order, and a count of them.
+    const std::vector<std::string> records = lines(readFile(c.toFile ? partial : dir_ / "stdout"));
+    ASSERT_GE(records.size(), 4u);
+    const std::vector<std::string> header = fields(records[0]);
+    const size_t ti = std::find(header.begin(), header.end(), "iSect1Ti") - header.begin();
+    const size_t error = std::find(header.begin(), header.end(), "error") - header.begin();
+    ASSERT_LT(ti, header.size());
+    ASSERT_LT(error, header.size());
+    for (size_t k = 1; k < records.size(); ++k) {
+      const std::vector<std::string> row = fields(records[k]);
+      ASSERT_EQ(row.size(), header.size()) << "row " << k << " is torn: " << records[k];
+      EXPECT_DOUBLE_EQ(std::stod(row[ti]), 70 + (k - 1) * 0.05) << "row " << k;
+      EXPECT_EQ(row[error], "") << "row " << k << " failed";
+    }
+    const std::string err = readFile(dir_ / "stderr");
+    const std::string where = c.toFile ? partial.string() : std::string("standard output");
+    EXPECT_NE(err.find(where + " holds the first " + std::to_string(records.size() - 1) + " of " +
+                       std::to_string(kRows) + " rows"),
+              std::string::npos)
+        << err;
+    fs::remove(partial);
+  }
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ TEST_F(ScriptCommand, MistakesAreReportedWithTheirLineBeforeAnythingRuns) {
       {"var AirVolume\n", "line 1: \"AirVolume\" is an array: give an index, AirVolume(0)"},
       {"messages now\n", "line 1: \"messages\" takes no argument"},
       {"get frmOverride.txtQ(0)\n", "line 1: unknown control \"frmOverride.txtQ(0)\""},
+      // The copies a print dialog offers, and no more.
+      {"printer 2147483647\nclick cmdPrint\n", "line 1: the number of copies is a whole number from 1 to 9999"},
+      {"printer 10000\n", "line 1: the number of copies is a whole number from 1 to 9999"},
+      {"printer 0\n", "line 1: the number of copies is a whole number from 1 to 9999"},
   };
   for (const Case& c : cases) {
     const Result r = run(c.script, withStderr());
@@ -159,7 +163,19 @@ TEST_F(ScriptCommand, MistakesAreReportedWithTheirLineBeforeAnythingRuns) {
   missingFile.fromStdin = true;
   const Result missing = run("", missingFile);
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.out.find("cannot be read"), std::string::npos) << missing.out;
+  const std::string named = (dir_ / "none.script").string() + ": ";
+  EXPECT_NE(missing.out.find("zelbar script: " + named + "cannot be read"), std::string::npos) << missing.out;
+  EXPECT_EQ(missing.out.find(named + named), std::string::npos) << "the file is named twice: " << missing.out;
+  // A folder, as the file and as standard input.
+  How folder = withStderr(dir_.string());
+  folder.fromStdin = true;
+  const Result asFile = run("", folder);
+  EXPECT_EQ(asFile.status, 2);
+  EXPECT_NE(asFile.out.find(dir_.string() + ": cannot be read"), std::string::npos) << asFile.out;
+  const Result asInput = zelbar::testing::runCommand(program_.string() + " script --config-dir " +
+                                                     (dir_ / "cfg").string() + " < " + dir_.string() + " 2>&1");
+  EXPECT_EQ(asInput.status, 2);
+  EXPECT_NE(asInput.out.find("standard input: cannot be read"), std::string::npos) << asInput.out;
 }
 
 TEST_F(ScriptCommand, TheExampleScriptsRun) {

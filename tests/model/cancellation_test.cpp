@@ -1,0 +1,63 @@
+// The cancellation flag an engine's owner hands the engine: a set flag stops
+// the run at the next cycle with error 1008; a flag that stays clear changes
+// no number.
+#include <gtest/gtest.h>
+
+#include "component/cls_zelbar.h"
+#include "component/design_case.h"
+#include "model/engine.h"
+#include "support/run_time_error.h"
+#include "toolkit/cancel.h"
+
+namespace zelbar {
+namespace {
+
+// A host after the start-up, with the design case through the speed search
+// (many solver runs).
+struct Host {
+  explicit Host(const CancelFlag* flag) {
+    engine.frmMain.solver.cancel = flag;
+    engine.Main();
+    applyDesignCase(object);
+    object.iRPH = 0;
+  }
+  Engine engine;
+  clsZelbar object{engine};
+};
+
+TEST(Cancellation, ASetFlagStopsTheRunAndAClearOneChangesNothing) {
+  CancelFlag flag{false};
+  Host watched(&flag), plain(nullptr);
+  watched.object.Calculate();
+  plain.object.Calculate();
+  for (const PropertyInfo& p : clsZelbarProperties()) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(watched.object.get(p.n), plain.object.get(p.n));
+  }
+  EXPECT_EQ(watched.engine.frmMain.solver.cycles, plain.engine.frmMain.solver.cycles);
+  EXPECT_EQ(watched.engine.frmMain.solver.evaluations, plain.engine.frmMain.solver.evaluations);
+
+  flag = true;
+  try {
+    watched.object.Calculate();
+    FAIL() << "a cancelled calculation ran to its end";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), err::kCancelled);
+    EXPECT_EQ(e.description(), "The calculation was cancelled");
+  }
+  EXPECT_EQ(watched.engine.frmMain.solver.cycles, 1);  // it stopped after the first cycle
+
+  // Cleared again, the same engine calculates again.
+  flag = false;
+  EXPECT_EQ(testing::errorNumberOf([&] { watched.object.Calculate(); }), 0);
+}
+
+TEST(Cancellation, ASetFlagStopsTheStartUp) {
+  CancelFlag flag{true};
+  Engine engine;
+  engine.frmMain.solver.cancel = &flag;
+  EXPECT_EQ(testing::errorNumberOf([&] { engine.Main(); }), err::kCancelled);
+}
+
+}  // namespace
+}  // namespace zelbar
