@@ -2,12 +2,57 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands.h"
+#include "zelbar_version.h"
+
+namespace {
+
+// Edits (insertions, deletions, substitutions) that turn one word into another.
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string commandList(const std::vector<std::string>& commands) {
+  std::string list;
+  for (const std::string& c : commands) list += (list.empty() ? "" : ", ") + c;
+  return "the commands are " + list + " (zelbar --help for more)";
+}
+
+// "unknown command "calcc" (did you mean "calc"?); the commands are calc, eval, …":
+// the nearest command is named when it is within half the word's length.
+std::string unknownCommand(const std::string& word, const std::vector<std::string>& commands) {
+  std::string message = "zelbar: unknown command \"" + word + "\"";
+  const auto nearest = std::min_element(commands.begin(), commands.end(), [&](const auto& a, const auto& b) {
+    return editDistance(word, a) < editDistance(word, b);
+  });
+  if (nearest != commands.end() && 2 * editDistance(word, *nearest) <= std::max(word.size(), nearest->size()))
+    message += " (did you mean \"" + *nearest + "\"?)";
+  return message + "; " + commandList(commands);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Zelbar: performance model of rotary desiccant dehumidifier wheels"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "zelbar " + std::to_string(zelbar::version::kMajor) + "." +
+                                        std::to_string(zelbar::version::kMinor) + "." +
+                                        std::to_string(zelbar::version::kRevision));
   std::map<CLI::App*, zelbar::cli::Action> actions;
   auto add = [&](zelbar::cli::Action (*fn)(CLI::App&)) {
     const auto before = app.get_subcommands({});
@@ -19,6 +64,21 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addCalc);
   add(zelbar::cli::addSweep);
   add(zelbar::cli::addScript);
+
+  std::vector<std::string> commands;
+  for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());
+  std::sort(commands.begin(), commands.end());
+  // The first word names the command; one that names none is answered here,
+  // with the commands there are, before the parser says only that one is
+  // required.
+  if (argc == 1) {
+    std::cerr << "zelbar: a command is required; " << commandList(commands) << "\n";
+    return 2;
+  }
+  if (argv[1][0] != '-' && std::find(commands.begin(), commands.end(), argv[1]) == commands.end()) {
+    std::cerr << unknownCommand(argv[1], commands) << "\n";
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

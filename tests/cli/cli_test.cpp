@@ -63,6 +63,37 @@ TEST(Eval, ErrorsAndUsage) {
   EXPECT_EQ(zelbar("eval SatPress x").status, 2);
 }
 
+// A mistake on the command line is answered with what to write instead.
+TEST(Usage, MessagesSayWhatToFix) {
+  const struct {
+    const char* args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are calc, eval, script, sweep"},
+      {"", 2, "zelbar: a command is required; the commands are calc, eval, script, sweep"},
+      {"sweep cases.csv -j 0", 2, "-j takes a whole number from 1 to 1024 (not \"0\")"},
+      {"sweep cases.csv -j abc", 2, "-j takes a whole number from 1 to 1024 (not \"abc\")"},
+      {"sweep cases.csv --jobs 1025", 2, "-j takes a whole number from 1 to 1024"},
+      {"eval eW nan", 2, "zelbar eval: argument \"nan\" is not a finite number"},
+      {"eval SatPress inf", 2, "zelbar eval: argument \"inf\" is not a finite number"},
+      {"eval SatPress 1e999", 2, "zelbar eval: argument \"1e999\" is outside the range of a double"},
+      {"eval eW5 0.3 0.05 0.7", 2,
+       "eW5 takes 4 argument(s) (relative humidity, reference pressure atm, desiccant share, shape), got 3"},
+      {"eval --help", 0, "  SatPress          temperature \xC2\xB0" "C -> saturation vapour pressure, atm\n"},
+      {"eval --help", 0, "  DPx               humidity ratio kg/kg, pressure psia -> dew point \xC2\xB0" "F"},
+      {"eval --help", 0, "  RHe4              loading -> relative humidity (Freundlich)\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = zelbar(c.args, true);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+  }
+  const Result version = zelbar("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("zelbar ") && version.out.find('.') != std::string::npos) << version.out;
+}
+
 TEST(Calc, DesignCaseThroughTheSpeedSearch) {
   const std::string config = tempFile("unused", "");
   const Result r = zelbar("calc --json --config-dir " + std::filesystem::path(config).parent_path().string());
