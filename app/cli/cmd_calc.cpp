@@ -1,5 +1,6 @@
 // `zelbar calc [--json] [CASE.json ...]`: host calls of the public class in
 // one process, after the component's start-up, as a host program makes them.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "model/units.h"
+#include "window_mode_inputs.h"
 
 namespace zelbar::cli {
 
@@ -33,6 +35,10 @@ struct Call {
 };
 
 struct Outcome {
+  std::map<std::string, double> inputs;  // the object's i-properties at the call, booleans as 1 or 0
+  bool inputSection3 = false;            // the inputs give section 3 a share
+  bool resultSection3 = false;           // the run had a section 3
+  std::vector<std::string> ignored;      // inputs of the call unused because iDLL is false
   std::map<std::string, double> outputs;
   std::string oError;
   bool failed = false;
@@ -160,6 +166,19 @@ Outcome runCall(Engine& engine, clsZelbar& instance, const Call& call) {
     out.errorNumber = e.number();
     out.errorDescription = e.description();
   }
+  // The inputs as the call left them (a calculation does not change them).
+  for (const PropertyInfo& p : clsZelbarProperties()) {
+    if (p.name[0] != 'i') continue;
+    const PropertyValue v = instance.get(p.n);
+    out.inputs[p.name] = std::holds_alternative<bool>(v) ? std::get<bool>(v) : std::get<double>(v);
+  }
+  out.inputSection3 = instance.iSect3Fraction > 0;
+  if (!instance.iDLL)
+    for (const PropertyInfo& p : clsZelbarProperties()) {
+      const bool given = std::any_of(call.inputs.begin(), call.inputs.end(), [&](auto& in) { return in.first == &p; });
+      if (given && ignoredInWindowMode(p, instance.get(p.n))) out.ignored.emplace_back(p.name);
+    }
+  out.resultSection3 = engine.state.Sect3Fraction > 0;
   for (const PropertyInfo& p : clsZelbarProperties()) {
     if (p.name[0] != 'o') continue;
     const PropertyValue v = instance.get(p.n);
@@ -171,6 +190,18 @@ Outcome runCall(Engine& engine, clsZelbar& instance, const Call& call) {
   for (const auto& [rph, w] : engine.frmMain.trials) out.trials.emplace_back(rph, w * units::kGrainsPerLb);
   for (size_t i = shownBefore; i < recorder.shown.size(); ++i) out.messages.push_back(recorder.shown[i].prompt);
   return out;
+}
+
+// The warning for a call with iDLL false: its result is not that of its
+// inputs, and not the same in another process.
+void warnWindowMode(size_t call, const Outcome& o) {
+  std::cerr << "zelbar calc: call " << call << ": iDLL is false, so the engine calculated its window's own case "
+            << "and the result depends on what ran before in this process";
+  if (!o.ignored.empty()) {
+    std::cerr << "; ignored:";
+    for (const std::string& name : o.ignored) std::cerr << " " << name;
+  }
+  std::cerr << "\n";
 }
 
 json toJson(const Outcome& o) {
@@ -191,44 +222,109 @@ json toJson(const Outcome& o) {
   return j;
 }
 
+// A number with a fixed count of decimals; one that rounds to zero is
+// written without a sign ("0.00", not "-0.00").
 std::string num(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  const std::string text = buf;
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) return text.substr(1);
+  return text;
 }
 
+// The characters of a UTF-8 text (its bytes less the continuation bytes).
+size_t characters(const std::string& text) {
+  size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+// One line of a table: a caption and a column per section.
+void tableRow(std::ostream& os, const std::string& caption, const std::vector<std::string>& cells) {
+  constexpr size_t kCaptionWidth = 26;
+  static constexpr size_t kWidths[] = {12, 14, 12};  // process, reactivation, purge
+  std::string line = "  " + caption;
+  line.append(kCaptionWidth - std::min(kCaptionWidth, characters(caption)), ' ');
+  for (size_t k = 0; k < cells.size() && k < std::size(kWidths); ++k)
+    line += " " + std::string(kWidths[k] - std::min(kWidths[k], cells[k].size()), ' ') + cells[k];
+  os << line << "\n";
+}
+
+// The values of one quantity for the sections shown.
+std::vector<std::string> perSection(const std::map<std::string, double>& v, const std::vector<std::string>& names,
+                                    bool section3, int decimals) {
+  std::vector<std::string> cells;
+  for (size_t k = 0; k < names.size() && (k < 2 || section3); ++k) cells.push_back(num(v.at(names[k]), decimals));
+  return cells;
+}
+
+std::vector<std::string> sectionNames(bool section3) {
+  if (section3) return {"Process", "Reactivation", "Purge"};
+  return {"Process", "Reactivation"};
+}
+
+std::string speedText(double rph) {
+  if (rph == 0) return "chosen by the speed search";
+  if (rph < 0) return "as the previous calculation left it";
+  return num(rph, 1) + " rev/h";
+}
+
+void printInputs(std::ostream& os, const Outcome& o) {
+  const auto& v = o.inputs;
+  const bool s3 = o.inputSection3;
+  tableRow(os, "Inputs", sectionNames(s3));
+  tableRow(os, "Inlet temperature, \xC2\xB0" "F", perSection(v, {"iSect1Ti", "iSect2Ti", "iSect3Ti"}, s3, 2));
+  tableRow(os, "Inlet moisture, gr/lb", perSection(v, {"iSect1Wi", "iSect2Wi", "iSect3Wi"}, s3, 2));
+  tableRow(os, "Face velocity, sfpm", perSection(v, {"iSect1Vel", "iSect2Vel", "iSect3Vel"}, s3, 1));
+  // The process share is what the others leave (iSect1Fraction is not read).
+  std::map<std::string, double> shares = {{"process", 360 - v.at("iSect2Fraction") - v.at("iSect3Fraction")},
+                                          {"iSect2Fraction", v.at("iSect2Fraction")},
+                                          {"iSect3Fraction", v.at("iSect3Fraction")}};
+  tableRow(os, "Share of the face, degrees", perSection(shares, {"process", "iSect2Fraction", "iSect3Fraction"}, s3, 1));
+  os << "  Rotor speed " << speedText(v.at("iRPH")) << "; depth " << num(v.at("iRotorDepthmm"), 1)
+     << " mm; elevation " << num(v.at("iElevation"), 0) << " ft; purge feedback "
+     << (v.at("iPurgeReact") != 0 ? "on" : "off") << "\n";
+  if (v.at("iDLL") == 0)
+    os << "  iDLL is false: the engine calculated its window's own case, not these inputs\n";
+  os << "\n";
+}
+
+void printResults(std::ostream& os, const Outcome& o) {
+  const auto& v = o.outputs;
+  const bool s3 = o.resultSection3;
+  os << "  Rotor speed " << num(v.at("oRPH"), 1) << " rev/h";
+  if (!o.trials.empty()) os << " (chosen by the speed search from " << o.trials.size() << " trials)";
+  os << "; " << o.cycles << " cycles, " << o.evaluations << " cell evaluations in the last run\n\n";
+  tableRow(os, "", sectionNames(s3));
+  tableRow(os, "Outlet temperature, \xC2\xB0" "F", perSection(v, {"oSect1Tout", "oSect2Tout", "oSect3Tout"}, s3, 2));
+  tableRow(os, "Outlet moisture, gr/lb", perSection(v, {"oSect1Wout", "oSect2Wout", "oSect3Wout"}, s3, 2));
+  tableRow(os, "Heat, BTU/lb H2O", perSection(v, {"oSect1BTUlbout", "oSect2BTUlbout", "oSect3BTUlbout"}, s3, 0));
+  tableRow(os, "Dew point, \xC2\xB0" "F", perSection(v, {"oDewPtTemp1", "oDewPtTemp2", "oDewPtTemp3"}, s3, 1));
+  tableRow(os, "Pressure drop, in. WC", perSection(v, {"oDeltaP1", "oDeltaP2", "oDeltaP3"}, s3, 3));
+  os << "\n";
+  tableRow(os, "Temperature balance", {num(v.at("oTbalance") * 100, 2) + "%"});
+  tableRow(os, "Moisture balance", {num(v.at("oWbalance") * 100, 2) + "%"});
+  if (!o.trials.empty()) {
+    os << "\n  Speed search\n  " << "     rev/h   outlet moisture, gr/lb\n";
+    char line[80];
+    for (const auto& [rph, w] : o.trials) {
+      std::snprintf(line, sizeof line, "  %10.1f   %10.4f\n", rph, w);
+      os << line;
+    }
+  }
+}
+
+// Each call: its inputs, then its results, or its error alone when it
+// failed (the outputs it left are those of an earlier call).
 void printTable(std::ostream& os, const std::vector<Outcome>& outcomes) {
   for (size_t i = 0; i < outcomes.size(); ++i) {
     const Outcome& o = outcomes[i];
-    const auto& v = o.outputs;
     if (outcomes.size() > 1) os << "Call " << i + 1 << "\n";
-    if (o.failed) os << "  error " << o.errorNumber << ": " << o.errorDescription << "\n";
-    os << "  Rotor speed " << num(v.at("oRPH"), 1) << " rev/h";
-    if (!o.trials.empty()) os << " (chosen by the speed search from " << o.trials.size() << " trials)";
-    os << "; " << o.cycles << " cycles, " << o.evaluations << " cell evaluations in the last run\n\n";
-    char line[160];
-    std::snprintf(line, sizeof line, "  %-26s %12s %14s %12s\n", "", "Process", "Reactivation", "Purge");
-    os << line;
-    auto row = [&](const char* caption, const char* a, const char* b, const char* c, int decimals) {
-      std::snprintf(line, sizeof line, "  %-26s %12s %14s %12s\n", caption, num(v.at(a), decimals).c_str(),
-                    num(v.at(b), decimals).c_str(), num(v.at(c), decimals).c_str());
-      os << line;
-    };
-    row("Outlet temperature, \xC2\xB0" "F", "oSect1Tout", "oSect2Tout", "oSect3Tout", 2);
-    row("Outlet moisture, gr/lb", "oSect1Wout", "oSect2Wout", "oSect3Wout", 2);
-    row("Heat, BTU/lb H2O", "oSect1BTUlbout", "oSect2BTUlbout", "oSect3BTUlbout", 0);
-    row("Dew point, \xC2\xB0" "F", "oDewPtTemp1", "oDewPtTemp2", "oDewPtTemp3", 1);
-    row("Pressure drop, in. WC", "oDeltaP1", "oDeltaP2", "oDeltaP3", 3);
-    std::snprintf(line, sizeof line, "\n  %-26s %11.2f%%\n  %-26s %11.2f%%\n", "Temperature balance",
-                  v.at("oTbalance") * 100, "Moisture balance", v.at("oWbalance") * 100);
-    os << line;
-    if (!o.trials.empty()) {
-      os << "\n  Speed search\n  " << "     rev/h   outlet moisture, gr/lb\n";
-      for (const auto& [rph, w] : o.trials) {
-        std::snprintf(line, sizeof line, "  %10.1f   %10.4f\n", rph, w);
-        os << line;
-      }
-    }
+    printInputs(os, o);
+    if (o.failed)
+      os << "  error " << o.errorNumber << ": " << o.errorDescription << "\n";
+    else
+      printResults(os, o);
     for (const std::string& m : o.messages) os << "  message: " << m << "\n";
     os << "\n";
   }
@@ -277,6 +373,7 @@ Action addCalc(CLI::App& app) {
       for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].newInstance && i > 0) instances.push_back(std::make_unique<clsZelbar>(*engine));
         outcomes.push_back(runCall(*engine, *instances.back(), calls[i]));
+        if (outcomes.back().inputs.at("iDLL") == 0) warnWindowMode(i + 1, outcomes.back());
       }
     }
     if (opt->json) {

@@ -15,6 +15,7 @@
 #include "component/design_case.h"
 #include "model/engine.h"
 #include "toolkit/errors.h"
+#include "window_mode_inputs.h"
 
 namespace zelbar::cli {
 
@@ -48,6 +49,21 @@ bool failsWith(F&& step, std::string& error, int* number = nullptr) {
   return true;
 }
 
+// The row's warnings: with iDLL false the engine calculates its window's
+// own case (in a fresh engine, the window's design fields), and the row's
+// cells that this leaves unused are named: "iDLL false: ignored iSect1Ti
+// iRPH".
+std::string rowWarnings(const SweepTable& table, const SweepRow& row, const clsZelbar* host) {
+  if (!host || host->iDLL) return {};
+  std::string warning = "iDLL false";
+  std::string ignored;
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    const PropertyInfo& p = *table.columns[c];
+    if (!row.cells[c].empty() && ignoredInWindowMode(p, host->get(p.n))) ignored += std::string(" ") + p.name;
+  }
+  return ignored.empty() ? warning : warning + ": ignored" + ignored;
+}
+
 }  // namespace
 
 std::vector<std::string> sweepHeader() {
@@ -57,6 +73,7 @@ std::vector<std::string> sweepHeader() {
       if (p.name[0] == kind) header.emplace_back(p.name);
   header.emplace_back("cycles");
   header.emplace_back("error");
+  header.emplace_back("warnings");
   return header;
 }
 
@@ -110,6 +127,7 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const Canc
     if (p.name[0] == 'o') result.fields.push_back(failed ? std::string() : valueText(host->get(p.n)));
   result.fields.push_back(failed ? std::string() : std::to_string(engine->frmMain.solver.cycles));
   result.fields.push_back(error);
+  result.fields.push_back(rowWarnings(table, row, host.get()));
   return result;
 }
 

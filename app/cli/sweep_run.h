@@ -14,14 +14,15 @@
 
 namespace zelbar::cli {
 
-// The output columns: every i-property, every o-property, "cycles" and
-// "error".
+// The output columns: every i-property, every o-property, "cycles",
+// "error" and "warnings".
 std::vector<std::string> sweepHeader();
 
 // One row's output fields in the order of sweepHeader(). The inputs are the
 // values used (a cell that is not a value of its property is given back as
 // written); a failing row has empty outputs and cycles and its error as
-// "number: description".
+// "number: description"; "warnings" names what the row asked for and did
+// not get (the inputs that iDLL false leaves unused).
 struct SweepResult {
   std::vector<std::string> fields;
   bool failed = false;

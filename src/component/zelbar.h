@@ -33,6 +33,13 @@
  *                                          34  oDeltaP3       double   in. WC
  *                                          36  oError         string
  *
+ * iDLL must be set true for the object's inputs to be used: a new object has
+ * it false, and a calculation with iDLL false runs the engine's own window
+ * case (its section inputs, shares, depth, elevation and rotor speed, as the
+ * window's Calculate button would) and ignores the object's inputs; only
+ * iPurgeReact and an iRPH of 0 (the speed search) still act. Its result then
+ * depends on what ran before in the process.
+ *
  * Every property can be read and written through any of the three value
  * kinds; values convert as automation converts them: a boolean reads as
  * -1.0 or 0.0, a number reads as a boolean true when it is not 0, a number

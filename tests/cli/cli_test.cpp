@@ -131,6 +131,81 @@ TEST(Calc, CaseFileCallsAndErrors) {
   EXPECT_FALSE(j[3]["error"].is_null());  // a fresh instance has every input at 0
 }
 
+// Everything a call's block of the table shows, up to the next call.
+std::string callBlock(const std::string& table, int call) {
+  const std::string start = "Call " + std::to_string(call) + "\n";
+  const size_t from = table.find(start);
+  if (from == std::string::npos) return {};
+  const size_t to = table.find("Call " + std::to_string(call + 1) + "\n", from);
+  return table.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+TEST(Calc, TheTableShowsEachCallsInputsAndOnlyWhatItComputed) {
+  const std::string cases = tempFile("table.json", R"js([
+    {"iDLL": true, "iSect1Ti": 86, "iSect1Wi": 91, "iSect1Vel": 788, "iSect2Ti": 248, "iSect2Wi": 91,
+     "iSect2Vel": 788, "iSect2Fraction": 90, "iRotorDepthmm": 200, "iRPH": 12},
+    {"iSect1Vel": 0},
+    {"iSect1Vel": 788, "iSect3Fraction": 30, "iSect3Ti": 90, "iSect3Wi": 80, "iSect3Vel": 500}
+  ])js");
+  const Result r = zelbar("calc " + cases);
+  EXPECT_EQ(r.status, 1);
+  const std::string first = callBlock(r.out, 1), failed = callBlock(r.out, 2), purge = callBlock(r.out, 3);
+
+  // Inputs above results; two sections without a purge column.
+  const size_t inputs = first.find("  Inputs                          Process   Reactivation\n");
+  const size_t inlet = first.find("  Inlet temperature, \xC2\xB0" "F             86.00         248.00\n");
+  const size_t outlet = first.find("  Outlet temperature, \xC2\xB0" "F           123.64         135.09\n");
+  EXPECT_NE(inputs, std::string::npos) << first;
+  EXPECT_LT(inputs, inlet) << first;
+  EXPECT_NE(outlet, std::string::npos) << first;
+  EXPECT_LT(inlet, outlet) << first;
+  EXPECT_NE(first.find("  Share of the face, degrees        270.0           90.0\n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Purge"), std::string::npos) << first;
+
+  // A failed call: its inputs and its error, none of the earlier results.
+  EXPECT_NE(failed.find("  Face velocity, sfpm                 0.0          788.0\n"), std::string::npos) << failed;
+  EXPECT_NE(failed.find("  error 11: Division by zero\n"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Outlet"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("balance"), std::string::npos) << failed;
+
+  // Section 3: the purge column in both parts.
+  EXPECT_NE(purge.find("  Inputs                          Process   Reactivation        Purge\n"), std::string::npos)
+      << purge;
+  EXPECT_NE(purge.find("  Outlet temperature, \xC2\xB0" "F           120.57         131.46       205.15\n"),
+            std::string::npos)
+      << purge;
+
+  // The design case's temperature balance is -0.0: no sign on a zero.
+  const std::string config = std::filesystem::path(cases).parent_path().string();
+  const Result design = zelbar("calc --config-dir " + config);
+  EXPECT_NE(design.out.find("  Temperature balance               0.00%\n"), std::string::npos) << design.out;
+  EXPECT_EQ(design.out.find("-0.00"), std::string::npos) << design.out;
+}
+
+TEST(Calc, ACallWithIDLLFalseIsWarnedAbout) {
+  const std::string cases = tempFile("window-mode.json", R"js([
+    {"iDLL": true, "iSect1Ti": 86, "iSect1Wi": 91, "iSect1Vel": 788, "iSect2Ti": 248, "iSect2Wi": 91,
+     "iSect2Vel": 788, "iSect2Fraction": 90, "iRotorDepthmm": 200, "iRPH": 12},
+    {"new_instance": true, "iSect1Ti": 80, "iRPH": 16, "iPurgeReact": false},
+    {"iDLL": false, "iRPH": 0}
+  ])js");
+  const std::string errors = std::filesystem::path(cases).parent_path() / "stderr";
+  const Result r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " calc " + cases + " 2>" +
+                                               errors);
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream in(errors);
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string because =
+      ": iDLL is false, so the engine calculated its window's own case and the result depends on what ran "
+      "before in this process";
+  EXPECT_EQ(err, "zelbar calc: call 2" + because + "; ignored: iSect1Ti iRPH\n" + "zelbar calc: call 3" + because +
+                     "\n");
+  EXPECT_NE(callBlock(r.out, 2).find("  iDLL is false: the engine calculated its window's own case, not these "
+                                     "inputs\n"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(Calc, UnusableFiles) {
   const struct {
     const char* content;

@@ -174,8 +174,8 @@ TEST_F(Sweep, RowsDoNotDependOnEachOtherTheirOrderOrTheNumberOfEngines) {
   for (size_t i = 1; i < records.size(); ++i) EXPECT_EQ(back[records.size() - i], records[i]) << "row " << i;
   // The same row gives the same record wherever it stands.
   EXPECT_EQ(records[1], records[5]);
-  EXPECT_EQ(fields(records[9]).back(), "13: Type mismatch (iSect1Wi)");
-  EXPECT_EQ(fields(records[10]).back(),
+  EXPECT_EQ(fields(records[9]).end()[-2], "13: Type mismatch (iSect1Wi)");
+  EXPECT_EQ(fields(records[10]).end()[-2],
             "1002: Reactivation air is not drier than process air: no moisture can be removed");
 }
 
@@ -191,12 +191,13 @@ TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {
   const std::vector<std::string> records = lines(run.out);
   ASSERT_EQ(records.size(), 5u) << run.out;
   const std::vector<std::string> header = fields(records[0]);
-  ASSERT_EQ(header.size(), 17u + 19u + 2u);
+  ASSERT_EQ(header.size(), 17u + 19u + 3u);
   EXPECT_EQ(header.front(), "iDLL");
   EXPECT_EQ(header[17], "oRPH");
-  EXPECT_EQ(header[header.size() - 3], "oError");
-  EXPECT_EQ(header[header.size() - 2], "cycles");
-  EXPECT_EQ(header.back(), "error");
+  EXPECT_EQ(header[header.size() - 4], "oError");
+  EXPECT_EQ(header[header.size() - 3], "cycles");
+  EXPECT_EQ(header[header.size() - 2], "error");
+  EXPECT_EQ(header.back(), "warnings");
 
   // Missing cells take the design case.
   EXPECT_EQ(records[1], records[2]);
@@ -210,7 +211,7 @@ TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {
   host.Calculate();
   const std::vector<std::string> design = fields(records[1]);
   ASSERT_EQ(design.size(), header.size());
-  for (size_t k = 0; k < header.size() - 3; ++k) {
+  for (size_t k = 0; k < header.size() - 4; ++k) {
     SCOPED_TRACE(header[k]);
     const PropertyInfo* p = findProperty(header[k]);
     ASSERT_NE(p, nullptr);
@@ -223,16 +224,48 @@ TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {
       EXPECT_EQ(design[k], *b ? "TRUE" : "FALSE");
     }
   }
-  EXPECT_EQ(design[header.size() - 2], std::to_string(engine.frmMain.solver.cycles));
+  EXPECT_EQ(design[header.size() - 3], std::to_string(engine.frmMain.solver.cycles));
+  EXPECT_EQ(design[header.size() - 2], "");
   EXPECT_EQ(design.back(), "");
 
   // A failing row: its error, no outputs, and the rows after it go on.
   const std::vector<std::string> failed = fields(records[3]);
-  EXPECT_EQ(failed.back(), "11: Division by zero");
+  EXPECT_EQ(failed[header.size() - 2], "11: Division by zero");
   EXPECT_EQ(failed[17], "");
-  EXPECT_EQ(failed[header.size() - 2], "");
+  EXPECT_EQ(failed[header.size() - 3], "");
   EXPECT_EQ(fields(records[4])[4], "1000.0000000000000");
-  EXPECT_EQ(fields(records[4]).back(), "");
+  EXPECT_EQ(fields(records[4])[header.size() - 2], "");
+}
+
+// A row with iDLL false is calculated from the engine window's own fields,
+// which a fresh engine holds at their design values; the row says which of
+// its cells went unused.
+TEST_F(Sweep, RowsWithIDLLFalseNameTheInputsTheyIgnore) {
+  const fs::path in = write("cases.csv",
+                            "iDLL,iSect1Ti,iRPH,iPurgeReact,iElevation\n"
+                            "FALSE,70,16,,\n"
+                            "FALSE,95,16,FALSE,5000\n"
+                            "FALSE,,0,,\n"
+                            "FALSE,,,,\n"
+                            "TRUE,70,16,,\n");
+  const Outcome run = sweep(in.string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> records = lines(run.out);
+  ASSERT_EQ(records.size(), 6u) << run.out;
+  const std::vector<std::string> header = fields(records[0]);
+  ASSERT_EQ(header.back(), "warnings");
+  const size_t wout = std::find(header.begin(), header.end(), "oSect1Wout") - header.begin();
+  const char* const expected[] = {
+      "iDLL false: ignored iSect1Ti iRPH",
+      "iDLL false: ignored iSect1Ti iRPH iElevation",
+      "iDLL false",  // iRPH 0 still asks for the speed search
+      "iDLL false",
+      "",
+  };
+  for (size_t r = 0; r < std::size(expected); ++r) EXPECT_EQ(fields(records[r + 1]).back(), expected[r]) << r;
+  // The ignored inputs change nothing.
+  EXPECT_EQ(fields(records[1])[wout], fields(records[2])[wout]);
+  EXPECT_NE(fields(records[1])[wout], fields(records[5])[wout]);
 }
 
 TEST_F(Sweep, UnusableCaseFilesAreRefused) {
