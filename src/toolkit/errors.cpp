@@ -14,11 +14,13 @@ const char* errorDescription(int number) {
     case err::kWrongArgumentCount: return "Wrong number of arguments or invalid property assignment";
     case err::kNoPeriodicState: return "The wheel did not reach a periodic state in 10000 cycles";
     case err::kReactivationNotDrier:
-      return "Reactivation air is not drier than process air: no moisture can be removed";
+      return "The desiccant's loading bounds leave no room for drying: the reactivation air is not drier than the "
+             "process air, or the isotherm parameters are out of range";
     case err::kIsothermNotConverged: return "The isotherm inversion did not converge";
     case err::kNotFinite: return "Input is not a finite number";
     case err::kNoIsotherm: return "No isotherm is selected for this model";
     case err::kCalculationRunning: return "A calculation is already running";
+    case err::kNoTransferLaw: return "The Valtrope model has no transfer law; choose another cell model";
     case err::kCancelled: return "The calculation was cancelled";
     default: return "";
   }

@@ -21,6 +21,7 @@ inline constexpr int kIsothermNotConverged = 1003;
 inline constexpr int kNotFinite = 1004;
 inline constexpr int kNoIsotherm = 1005;
 inline constexpr int kCalculationRunning = 1006;
+inline constexpr int kNoTransferLaw = 1007;
 inline constexpr int kCancelled = 1008;
 }  // namespace err
 

@@ -8,6 +8,38 @@
 
 namespace zelbar {
 
+namespace {
+
+constexpr int kValtropeModel = 4;  // optModel(4): no transfer law
+
+// The caption of the isotherm that sets the loading bounds: the last checked
+// of Segmented, Langmuir, Freundlich and Brandemeuhl.
+std::string boundingIsotherm(const FrmMain& w, const CellSelections& sel) {
+  const bool checked[] = {sel.iso0, sel.iso1, sel.iso2, sel.iso3};
+  for (int i = 3; i >= 0; --i)
+    if (checked[i]) return w.chkIso(i).caption();
+  return {};
+}
+
+// Error 1002 with what was found. The bounds leave no room when the
+// reactivation air is not drier (in relative humidity) than the process
+// air, whatever the isotherm; when it is drier, the isotherm's parameters
+// are to blame (a Freundlich 1/n of 0 gives one loading at every humidity).
+RuntimeError noRoomForDrying(const FrmMain& w, const RotorSolver& r) {
+  const std::string found = "The desiccant's loading bounds leave no room for drying (Wmin " +
+                            w.fmt(r.Wmin, "0.0000") + " \xE2\x89\xA5 Wmax " + w.fmt(r.Wmax, "0.0000") + ")";
+  const std::string humidities =
+      "(relative humidity " + w.fmt(r.RHmin * 100, "0.0") + " % against " + w.fmt(r.RHmax * 100, "0.0") + " %)";
+  if (!(r.RHmin < r.RHmax))
+    return RuntimeError(err::kReactivationNotDrier,
+                        found + ": the reactivation air is not drier than the process air " + humidities);
+  return RuntimeError(err::kReactivationNotDrier, found + " although the reactivation air is drier than the process air " +
+                                                      humidities + ": the " + boundingIsotherm(w, r.sel) +
+                                                      " isotherm's parameters are out of range");
+}
+
+}  // namespace
+
 CellSelections FrmMain::readSelections() const {
   CellSelections sel;
   sel.model = -1;
@@ -74,8 +106,14 @@ void FrmMain::Calc1() {
   r.capacityRatios();
 
   r.sel = readSelections();
-  if (r.sel.model < 0 || r.sel.model > 3) raise(err::kNoIsotherm);  // "Valtrope" has no transfer law
-  r.loadingBounds();
+  if (r.sel.model == kValtropeModel) raise(err::kNoTransferLaw);
+  if (r.sel.model < 0 || r.sel.model > 3) raise(err::kNoIsotherm);
+  try {
+    r.loadingBounds();
+  } catch (const RuntimeError& e) {
+    if (e.number() != err::kReactivationNotDrier) throw;
+    throw noRoomForDrying(*this, r);  // which of the two causes it is
+  }
   lblWmin->setCaption(fmt(r.Wmin, "0.0000"));
   lblWmax->setCaption(fmt(r.Wmax, "0.0000"));
   r.initialProfile();

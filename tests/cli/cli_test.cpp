@@ -206,6 +206,42 @@ TEST(Calc, ACallWithIDLLFalseIsWarnedAbout) {
       << r.out;
 }
 
+// The model's errors as a host sees them: the number and a description that
+// names the cause.
+TEST(Calc, ModelErrorsNameTheirCause) {
+  const std::string cases = tempFile("causes.json", R"js([
+    {"iDLL": true, "iSect1Ti": 86, "iSect1Wi": 91, "iSect1Vel": 788, "iSect2Ti": 80, "iSect2Wi": 91,
+     "iSect2Vel": 788, "iSect2Fraction": 90, "iRotorDepthmm": 200, "iRPH": 12},
+    {"iSect2Ti": 248, "window": {"txtn5": "0"}},
+    {"window": {"txtn5": "60", "optModel(4)": true}},
+    {"window": {"optModel(1)": true}}
+  ])js");
+  const Result r = zelbar::testing::runCommand("LC_ALL=C " + zelbar::testing::zelbarProgram().string() +
+                                               " calc --json --config-dir " +
+                                               std::filesystem::path(cases).parent_path().string() + " " + cases);
+  EXPECT_EQ(r.status, 1);
+  const auto j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j.size(), 4u);
+  const struct {
+    int number;
+    const char* description;
+  } expected[] = {
+      {1002,
+       "The desiccant's loading bounds leave no room for drying (Wmin 0.3291 \xE2\x89\xA5 Wmax 0.2930): the "
+       "reactivation air is not drier than the process air (relative humidity 59.4 % against 48.9 %)"},
+      {1002,
+       "The desiccant's loading bounds leave no room for drying (Wmin 0.4500 \xE2\x89\xA5 Wmax 0.4500) although the "
+       "reactivation air is drier than the process air (relative humidity 1.0 % against 48.9 %): the Freundlich "
+       "isotherm's parameters are out of range"},
+      {1007, "The Valtrope model has no transfer law; choose another cell model"},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(j[i]["error"]["number"], expected[i].number) << i;
+    EXPECT_EQ(j[i]["error"]["description"], expected[i].description) << i;
+  }
+  EXPECT_TRUE(j[3]["error"].is_null()) << j[3];  // the same object calculates again once the cause is gone
+}
+
 TEST(Calc, UnusableFiles) {
   const struct {
     const char* content;

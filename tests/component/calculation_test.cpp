@@ -139,7 +139,7 @@ TEST_F(HostCalculation, FaultsEndWithTheirErrors) {
       {"infinite elevation", [](clsZelbar& c, Engine&) { c.iElevation = INFINITY; }, err::kNotFinite},
       {"reactivation not drier", [](clsZelbar& c, Engine&) { c.iSect2Ti = 80; }, err::kReactivationNotDrier},
       {"no isotherm", [](clsZelbar&, Engine& e) { e.frmMain.chkIso(2).setValue(0); }, err::kNoIsotherm},
-      {"Valtrope", [](clsZelbar&, Engine& e) { e.frmMain.optModel(4).setValue(true); }, err::kNoIsotherm},
+      {"Valtrope", [](clsZelbar&, Engine& e) { e.frmMain.optModel(4).setValue(true); }, err::kNoTransferLaw},
       {"cycle bound", [](clsZelbar&, Engine& e) { e.frmMain.solver.maxCycles = 3; }, err::kNoPeriodicState},
   };
   for (const Case& c : cases) {

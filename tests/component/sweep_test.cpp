@@ -175,8 +175,9 @@ TEST_F(Sweep, RowsDoNotDependOnEachOtherTheirOrderOrTheNumberOfEngines) {
   // The same row gives the same record wherever it stands.
   EXPECT_EQ(records[1], records[5]);
   EXPECT_EQ(fields(records[9]).end()[-2], "13: Type mismatch (iSect1Wi)");
-  EXPECT_EQ(fields(records[10]).end()[-2],
-            "1002: Reactivation air is not drier than process air: no moisture can be removed");
+  EXPECT_TRUE(fields(records[10]).end()[-2].starts_with("1002: The desiccant's loading bounds leave no room for "
+                                                        "drying (Wmin "))
+      << records[10];
 }
 
 TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {

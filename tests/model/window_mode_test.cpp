@@ -134,7 +134,7 @@ TEST_F(WindowMode, TextThatIsNotANumberGivesTheMessage) {
 
 TEST_F(WindowMode, ModelErrorsAreShownOtherFaultsAreNot) {
   w.optModel(4).setValue(true);
-  EXPECT_EQ(calculate(), std::vector<std::string>{"No isotherm is selected for this model"});
+  EXPECT_EQ(calculate(), std::vector<std::string>{"The Valtrope model has no transfer law; choose another cell model"});
   w.optModel(1).setValue(true);
   w.txtK->setText("0");  // no transfer at all: the cycle never settles, and the bound ends it
   EXPECT_EQ(calculate(), std::vector<std::string>{"The wheel did not reach a periodic state in 10000 cycles"});
@@ -142,6 +142,45 @@ TEST_F(WindowMode, ModelErrorsAreShownOtherFaultsAreNot) {
   w.txtRho->setText("0");  // no matrix: a division by zero, which the button does not report
   EXPECT_TRUE(calculate().empty());
   EXPECT_EQ(engine.app.screen.mousePointer(), ui::kDefaultPointer);
+}
+
+// The errors that stop a calculation before it starts say which setting is
+// at fault, as the Calculate button shows them.
+TEST_F(WindowMode, ModelErrorsNameTheirCause) {
+  const struct {
+    const char* what;
+    const char* field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"reactivation air cooler than the process air", "txtTr", "80",
+       "The desiccant's loading bounds leave no room for drying (Wmin 0.3291 \xE2\x89\xA5 Wmax 0.2930): the "
+       "reactivation air is not drier than the process air (relative humidity 59.4 % against 48.9 %)"},
+      {"a Freundlich 1/n of 0", "txtn5", "0",
+       "The desiccant's loading bounds leave no room for drying (Wmin 0.4500 \xE2\x89\xA5 Wmax 0.4500) although the "
+       "reactivation air is drier than the process air (relative humidity 1.0 % against 48.9 %): the Freundlich "
+       "isotherm's parameters are out of range"},
+      {"Valtrope", "optModel(4)", "",
+       "The Valtrope model has no transfer law; choose another cell model"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::Control* control = w.findByFullName(c.field);
+    ASSERT_NE(control, nullptr);
+    auto* box = control->kind() == ui::Kind::TextBox ? static_cast<ui::TextBox*>(control) : nullptr;
+    const std::string before = box ? box->text() : "";
+    if (box)
+      box->setText(c.text);
+    else
+      static_cast<ui::OptionButton*>(control)->setValue(true);
+    EXPECT_EQ(calculate(), std::vector<std::string>{c.message});
+    // The design case again for the next one.
+    if (box)
+      box->setText(before);
+    else
+      w.optModel(1).setValue(true);
+    EXPECT_TRUE(calculate().empty());
+  }
 }
 
 TEST_F(WindowMode, WithoutTheSearchOneCalculationAtTheEnteredSpeed) {
