@@ -41,7 +41,7 @@ FileText readWholeFile(const std::string& path);
 FileText readWholeDescriptor(int fd);
 
 // Flushes a command's output stream. When it cannot be written (a full disk,
-// a closed pipe, /dev/full) says so on standard error as
+// /dev/full) says so on standard error as
 // "zelbar COMMAND: WHAT: cannot be written" and returns false; the command
 // then ends with exit status 2.
 bool outputWritten(std::ostream& out, const std::string& command, const std::string& what = "standard output");

@@ -106,7 +106,8 @@ Action addSweep(CLI::App& app) {
   sub->add_option("-o,--output", opt->output,
                   "Output CSV file, written whole when the last row is done (default: standard output)");
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
-                       "Engines working side by side (default: the number of cores)");
+                       "Engines working side by side, 1 to " + std::to_string(kMaxJobs) +
+                           " (default: the number of cores)");
   return [opt]() {
     SweepTable table;
     try {

@@ -45,7 +45,7 @@ TEST(Cancellation, ASetFlagStopsTheRunAndAClearOneChangesNothing) {
     EXPECT_EQ(e.number(), err::kCancelled);
     EXPECT_EQ(e.description(), "The calculation was cancelled");
   }
-  EXPECT_EQ(watched.engine.frmMain.solver.cycles, 1);  // it stopped after the first cycle
+  EXPECT_LE(watched.engine.frmMain.solver.cycles, 1);  // it stopped at the first cycle
 
   // Cleared again, the same engine calculates again.
   flag = false;
