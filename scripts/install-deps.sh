@@ -10,6 +10,8 @@ packages=(
   libgmock-dev
   googletest
   libbenchmark-dev
+  clang
+  libclang-rt-14-dev
   libcli11-dev
   nlohmann-json3-dev
   qt6-base-dev

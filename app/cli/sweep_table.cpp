@@ -110,7 +110,9 @@ void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields) {
     if (i > 0) out << ',';
     const std::string& f = fields[i];
     const bool quote = f.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!f.empty() && (f.front() == ' ' || f.back() == ' ' || f.front() == '\t' || f.back() == '\t'));
+                       (!f.empty() && (f.front() == ' ' || f.back() == ' ' || f.front() == '\t' || f.back() == '\t')) ||
+                       // A lone empty field unquoted is a blank line, which reads as no record.
+                       (f.empty() && fields.size() == 1);
     if (!quote) {
       out << f;
       continue;
