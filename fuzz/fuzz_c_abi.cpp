@@ -10,7 +10,7 @@
 //    8 put_double_by_name SLOT NAME VALUE
 //    9 get_double_by_name SLOT NAME  10 get_string_by_name SLOT NAME SIZE
 //   11 dispid SLOT NAME              12 calculate SLOT
-//   13 the design case, property by property, into SLOT
+//   13 the design case at 12 rev/h, property by property, into SLOT
 //   14 put_string_by_name SLOT NAME TEXT
 //   15 every call on a null object
 // SLOT is one of four objects. PROP is a member number modulo 40, or from
@@ -23,9 +23,10 @@
 // After every call: the return value is the object's last error, with a
 // description exactly when it is not 0; the number is one the interface
 // documents; a number read after putting it reads back bit for bit; a text
-// read is cut and terminated as documented; after a calculation that
-// succeeded every output is finite; a known name has its documented
-// identifier; every call on a null object returns 5.
+// read is cut and terminated as documented; a calculation changes no input
+// and no other object, and after one that succeeded every output is finite;
+// a known name has its documented identifier; every call on a null object
+// returns 5.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -58,38 +59,71 @@ constexpr int kMostCalculations = 2;
 // zero, type mismatch, no such member, and the model's own.
 bool documented(int number) {
   switch (number) {
-    case 0: case 5: case 6: case 11: case 13: case 438:
-    case 1001: case 1002: case 1003: case 1004: case 1005: return true;
+    case 0:
+    case 5:
+    case 6:
+    case 11:
+    case 13:
+    case 438:
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1004:
+    case 1005: return true;
     default: return false;
   }
 }
 
 const char* const kNames[kPropertyCount] = {
-    "iDLL",         "iPurgeReact",   "iSect1Ti",       "iSect1Wi",      "iSect1Vel",      "iSect1Fraction",
-    "iSect2Ti",     "iSect2Wi",      "iSect2Vel",      "iSect2Fraction", "iSect3Ti",      "iSect3Wi",
-    "iSect3Vel",    "iSect3Fraction", "iRPH",          "iRotorDepthmm", "iElevation",     "oRPH",
-    "oSect1Tout",   "oSect1Wout",    "oSect1BTUlbout", "oSect2Tout",    "oSect2Wout",     "oSect2BTUlbout",
-    "oSect3Tout",   "oSect3Wout",    "oSect3BTUlbout", "oDewPtTemp1",   "oDewPtTemp2",    "oDewPtTemp3",
-    "oWbalance",    "oTbalance",     "oDeltaP1",       "oDeltaP2",      "oDeltaP3",       nullptr,
-    "oError"};
+    "iDLL",        "iPurgeReact",   "iSect1Ti",       "iSect1Wi",   "iSect1Vel",  "iSect1Fraction", "iSect2Ti",
+    "iSect2Wi",    "iSect2Vel",     "iSect2Fraction", "iSect3Ti",   "iSect3Wi",   "iSect3Vel",      "iSect3Fraction",
+    "iRPH",        "iRotorDepthmm", "iElevation",     "oRPH",       "oSect1Tout", "oSect1Wout",     "oSect1BTUlbout",
+    "oSect2Tout",  "oSect2Wout",    "oSect2BTUlbout", "oSect3Tout", "oSect3Wout", "oSect3BTUlbout", "oDewPtTemp1",
+    "oDewPtTemp2", "oDewPtTemp3",   "oWbalance",      "oTbalance",  "oDeltaP1",   "oDeltaP2",       "oDeltaP3",
+    nullptr,       "oError"};
 
 bool isDouble(int64_t n) { return n >= 2 && n <= kLastDoubleOutput; }
 // The member number of a dispatch identifier (any number for a raw one).
 int64_t memberOf(int32_t id) { return static_cast<int64_t>(id) - ZELBAR_DISPID_PROPERTY_BASE; }
 bool isProperty(int64_t n) { return n >= 0 && n < kPropertyCount && kNames[n] != nullptr; }
 
-const double kValues[] = {
-    0.0, -0.0, 1.0, -1.0, 86, 91, 788, 248, 90, 200, 0.5, 360, 1e-300, -1e300, 1e300,
-    std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(),
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e15, 12345.678901234567,
-    -459.67, 1e6, 30000, 5, 10000};
+const double kValues[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          86,
+                          91,
+                          788,
+                          248,
+                          90,
+                          200,
+                          0.5,
+                          360,
+                          1e-300,
+                          -1e300,
+                          1e300,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          1e15,
+                          12345.678901234567,
+                          -459.67,
+                          1e6,
+                          30000,
+                          5,
+                          10000,
+                          12,
+                          45};
 
-// The design case as a host gives it.
+// The design case at 12 rev/h: one run of the solver, where the speed search
+// (iRPH 0, a value of the table) makes a dozen.
 const std::pair<const char*, double> kDesignCase[] = {
-    {"iSect1Ti", 86},  {"iSect1Wi", 91},  {"iSect1Vel", 788}, {"iSect2Ti", 248},       {"iSect2Wi", 91},
-    {"iSect2Vel", 788}, {"iSect2Fraction", 90}, {"iSect3Ti", 86}, {"iSect3Wi", 91}, {"iSect3Vel", 788},
-    {"iSect3Fraction", 0}, {"iRPH", 0},   {"iRotorDepthmm", 200}, {"iElevation", 0}};
+    {"iSect1Ti", 86},      {"iSect1Wi", 91},       {"iSect1Vel", 788},     {"iSect2Ti", 248}, {"iSect2Wi", 91},
+    {"iSect2Vel", 788},    {"iSect2Fraction", 90}, {"iSect3Ti", 86},       {"iSect3Wi", 91},  {"iSect3Vel", 788},
+    {"iSect3Fraction", 0}, {"iRPH", 12},           {"iRotorDepthmm", 200}, {"iElevation", 0}};
 
 class Reader {
  public:
@@ -183,10 +217,9 @@ class Session {
       }
       case 7: {
         const int32_t id = dispid(in);
-        getString(o, in.byte(), isProperty(memberOf(id)),
-                  [&](char* buffer, size_t size, size_t* length) {
-                    return zelbar_get_string(o, id, buffer, size, length);
-                  });
+        getString(o, in.byte(), isProperty(memberOf(id)), [&](char* buffer, size_t size, size_t* length) {
+          return zelbar_get_string(o, id, buffer, size, length);
+        });
         break;
       }
       case 8: {
@@ -303,17 +336,39 @@ class Session {
     return r;
   }
 
+  // A calculation writes the object's outputs only: its inputs and every
+  // other object's properties stay as they were, bit for bit.
   void calculate(size_t slot) {
     if (calculations_++ >= kMostCalculations) return;
     zelbar_object* o = objects_[slot];
+    std::array<Numbers, kSlots> before;
+    for (size_t s = 0; s < kSlots; ++s) before[s] = numbers(objects_[s]);
     const int r = returns(o, zelbar_calculate(o), "calculate");
-    expected_[slot].clear();
-    if (r != 0) return;
-    for (int n = kFirstOutput; n <= kLastDoubleOutput; ++n) {
-      double v = 0;
-      if (zelbar_get_double(o, ZELBAR_DISPID(n), &v) != 0 || !std::isfinite(v))
-        fail(std::string("after a calculation that succeeded ") + kNames[n] + " is " + std::to_string(v));
+    for (size_t s = 0; s < kSlots; ++s) {
+      const Numbers after = numbers(objects_[s]);
+      const int last = s == slot ? kFirstOutput - 1 : kLastDoubleOutput;
+      for (int n = 0; n <= last; ++n)
+        if (std::memcmp(&before[s][n], &after[n], sizeof(double)) != 0)
+          fail(std::string("a calculation of object ") + std::to_string(slot) + " changes " + kNames[n] +
+               " of object " + std::to_string(s));
     }
+    std::erase_if(expected_[slot], [](const auto& entry) { return entry.first >= kFirstOutput; });
+    if (r != 0) return;
+    const Numbers outputs = numbers(o);
+    for (int n = kFirstOutput; n <= kLastDoubleOutput; ++n)
+      if (!std::isfinite(outputs[n]))
+        fail(std::string("after a calculation that succeeded ") + kNames[n] + " is " + std::to_string(outputs[n]));
+  }
+
+  // Every property but the text as a number (booleans as -1 and 0); all 0
+  // for no object.
+  using Numbers = std::array<double, kLastDoubleOutput + 1>;
+  static Numbers numbers(zelbar_object* o) {
+    Numbers out{};
+    if (o == nullptr) return out;
+    for (int n = 0; n <= kLastDoubleOutput; ++n)
+      if (zelbar_get_double(o, ZELBAR_DISPID(n), &out[n]) != 0) fail(std::string(kNames[n]) + " cannot be read");
+    return out;
   }
 
   void nullObjectCalls() {

@@ -41,8 +41,7 @@ void checkOutcomes(const std::string& out, size_t calls, int status) {
   } catch (const json::exception& e) {
     fail("the output is not JSON (" + std::string(e.what()) + "): " + shown(out));
   }
-  if (!list.is_array() || list.size() != calls)
-    fail("the output has not one object per call: " + shown(out));
+  if (!list.is_array() || list.size() != calls) fail("the output has not one object per call: " + shown(out));
   bool anyFailed = false;
   for (const json& outcome : list) {
     for (const zelbar::PropertyInfo& p : zelbar::clsZelbarProperties()) {
@@ -68,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto config = scratch.path() / "config";
   const auto file = scratch.path() / "case.json";
   zelbar::fuzz::writeFile(file, text);
-  const zelbar::fuzz::CommandRun run =
-      zelbar::fuzz::runCommand(zelbar::cli::addCalc, {"calc", "--json", "--config-dir", config.string(), file.string()});
+  const zelbar::fuzz::CommandRun run = zelbar::fuzz::runCommand(
+      zelbar::cli::addCalc, {"calc", "--json", "--config-dir", config.string(), file.string()});
 
   if (run.status == 2) {
     if (!run.out.empty()) fail("exit status 2 after printing " + shown(run.out));

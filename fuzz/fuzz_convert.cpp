@@ -85,8 +85,8 @@ void checkTextToNumber(std::string_view text, const Locale& locale) {
   } catch (const RuntimeError& e) {
     fail(shown(text) + " is a number but not a boolean: error " + std::to_string(e.number()));
   }
-  if (truth != (value != 0)) fail(shown(text) + " reads as " + describe(value) + " but as the boolean " +
-                                  zelbar::boolToText(truth));
+  if (truth != (value != 0))
+    fail(shown(text) + " reads as " + describe(value) + " but as the boolean " + zelbar::boolToText(truth));
 }
 
 void checkTextToBool(std::string_view text, const Locale& locale) {

@@ -56,13 +56,19 @@ std::string unescaped(std::string_view field) {
       continue;
     }
     const char c = field[++i];
-    if (c == 't') out += '\t';
-    else if (c == 'n') out += '\n';
-    else if (c == 'r') out += '\r';
-    else if (c == 'x' && i + 2 < field.size() && hexDigit(field[i + 1]) >= 0 && hexDigit(field[i + 2]) >= 0) {
-      out += static_cast<char>(hexDigit(field[i + 1]) * 16 + hexDigit(field[i + 2]));
-      i += 2;
-    } else out += c;
+    switch (c) {
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 'x':
+        if (i + 2 < field.size() && hexDigit(field[i + 1]) >= 0 && hexDigit(field[i + 2]) >= 0) {
+          out += static_cast<char>(hexDigit(field[i + 1]) * 16 + hexDigit(field[i + 2]));
+          i += 2;
+          break;
+        }
+        [[fallthrough]];
+      default: out += c;
+    }
   }
   return out;
 }

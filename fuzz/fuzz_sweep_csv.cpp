@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& after = reread.rows[r].cells;
     for (size_t c = 0; c < before.size(); ++c) {
       if (before[c] != after[c])
-        fail("row " + std::to_string(r + 1) + " cell " + std::to_string(c + 1) + " " + shown(before[c]) +
-             " becomes " + shown(after[c]));
+        fail("row " + std::to_string(r + 1) + " cell " + std::to_string(c + 1) + " " + shown(before[c]) + " becomes " +
+             shown(after[c]));
       checkDigits17(before[c]);
     }
   }
