@@ -80,22 +80,32 @@ for name in "${harnesses[@]}"; do
   # Words of the input's language that the fuzzer splices in.
   if [[ -f fuzz/$name.dict ]]; then options+=(-dict="fuzz/$name.dict"); fi
   status=0
+  started=$SECONDS
   # New inputs go into the first folder; the seeds are only read.
   "$build_dir/bin/fuzz_$name" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  elapsed=$((SECONDS - started))
   # The final statistics, or (after a finding) the count of the last status line.
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   [[ -n "$executions" ]] || executions=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
   inputs=$(find "$corpus" -type f | wc -l)
   if [[ $status -eq 0 ]]; then
-    echo "fuzz_$name: ${executions:-?} executions in ${seconds} s, $inputs inputs in $corpus"
+    echo "fuzz_$name: ${executions:-?} executions in $elapsed s, $inputs inputs in $corpus"
     continue
   fi
   kept=()
   for artifact in "$findings"/*; do
     [[ -f "$artifact" ]] || continue
     case $(basename "$artifact") in slow-unit-*) continue ;; esac
-    cp "$artifact" "$seeds/"
-    kept+=("$seeds/$(basename "$artifact")")
+    # A seed that still finds its fault is not copied again.
+    same=""
+    for seed in "$seeds"/*; do
+      if [[ -f "$seed" ]] && cmp -s "$seed" "$artifact"; then same=$seed; break; fi
+    done
+    if [[ -z "$same" ]]; then
+      same=$seeds/$(basename "$artifact")
+      cp "$artifact" "$same"
+    fi
+    kept+=("$same")
   done
   if [[ ${#kept[@]} -eq 0 ]]; then
     echo "fuzz_$name: did not run (exit status $status); log: $log" >&2
@@ -104,7 +114,7 @@ for name in "${harnesses[@]}"; do
     continue
   fi
   found=1
-  echo "fuzz_$name: FOUND A FAULT after ${executions:-?} executions (exit status $status); log: $log" >&2
+  echo "fuzz_$name: FOUND A FAULT after ${executions:-?} executions in $elapsed s (exit status $status); log: $log" >&2
   # The report without the frames of the fuzzer, the sanitizers and the C library.
   grep -E 'ERROR:|runtime error:|broken invariant:|^SUMMARY:|^    #[0-9]+ ' "$log" |
     grep -vE 'fuzzer::|__sanitizer|libc\.so|libc_start|nptl/|stdlib/|signal/|_start ' | head -n 30 >&2 ||
