@@ -24,9 +24,9 @@
 // description exactly when it is not 0; the number is one the interface
 // documents; a number read after putting it reads back bit for bit; a text
 // read is cut and terminated as documented; a calculation changes no input
-// and no other object, and after one that succeeded every output is finite;
-// a known name has its documented identifier; every call on a null object
-// returns 5.
+// and no other object, and after one that succeeded every output it wrote is
+// finite; a known name has its documented identifier; every call on a null
+// object returns 5.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -87,36 +87,14 @@ bool isDouble(int64_t n) { return n >= 2 && n <= kLastDoubleOutput; }
 int64_t memberOf(int32_t id) { return static_cast<int64_t>(id) - ZELBAR_DISPID_PROPERTY_BASE; }
 bool isProperty(int64_t n) { return n >= 0 && n < kPropertyCount && kNames[n] != nullptr; }
 
-const double kValues[] = {0.0,
-                          -0.0,
-                          1.0,
-                          -1.0,
-                          86,
-                          91,
-                          788,
-                          248,
-                          90,
-                          200,
-                          0.5,
-                          360,
-                          1e-300,
-                          -1e300,
-                          1e300,
-                          std::numeric_limits<double>::max(),
-                          std::numeric_limits<double>::min(),
-                          std::numeric_limits<double>::denorm_min(),
-                          std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          1e15,
-                          12345.678901234567,
-                          -459.67,
-                          1e6,
-                          30000,
-                          5,
-                          10000,
-                          12,
-                          45};
+// clang-format off
+const double kValues[] = {
+    0.0, -0.0, 1.0, -1.0, 86, 91, 788, 248, 90, 200, 0.5, 360, 1e-300, -1e300, 1e300,
+    std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    1e15, 12345.678901234567, -459.67, 1e6, 30000, 5, 10000, 12, 45};
+// clang-format on
 
 // The design case at 12 rev/h: one run of the solver, where the speed search
 // (iRPH 0, a value of the table) makes a dozen.
@@ -354,10 +332,14 @@ class Session {
     }
     std::erase_if(expected_[slot], [](const auto& entry) { return entry.first >= kFirstOutput; });
     if (r != 0) return;
+    // Outputs the case does not compute (those of a purge section it does not
+    // have) keep what they held, whatever the host put there.
     const Numbers outputs = numbers(o);
-    for (int n = kFirstOutput; n <= kLastDoubleOutput; ++n)
-      if (!std::isfinite(outputs[n]))
+    for (int n = kFirstOutput; n <= kLastDoubleOutput; ++n) {
+      const bool kept = std::memcmp(&outputs[n], &before[slot][n], sizeof(double)) == 0;
+      if (!std::isfinite(outputs[n]) && !kept)
         fail(std::string("after a calculation that succeeded ") + kNames[n] + " is " + std::to_string(outputs[n]));
+    }
   }
 
   // Every property but the text as a number (booleans as -1 and 0); all 0

@@ -40,7 +40,8 @@ const Locale kLocales[] = {
 };
 
 // Values whose 15 significant digits round up beyond the largest double
-// write a text that reads back as an overflow, as the platform's do.
+// write a text (plain or by a pattern) that reads back as an overflow, as the
+// platform's do.
 constexpr double kLargestReadBack = 1.797693134862315e308;
 
 std::string describe(double v) {
@@ -131,6 +132,7 @@ void checkPattern(double value, std::string_view pattern, const Locale& locale) 
   try {
     back = zelbar::textToNumber(text, locale);
   } catch (const RuntimeError& e) {
+    if (e.number() == err::kOverflow && std::fabs(value) >= kLargestReadBack) return;
     fail(describe(value) + " by the pattern " + shown(pattern) + " gives " + shown(text) +
          ", which does not read back: error " + std::to_string(e.number()));
   }

@@ -116,8 +116,9 @@ for name in "${harnesses[@]}"; do
   found=1
   echo "fuzz_$name: FOUND A FAULT after ${executions:-?} executions in $elapsed s (exit status $status); log: $log" >&2
   # The report without the frames of the fuzzer, the sanitizers and the C library.
-  grep -E 'ERROR:|runtime error:|broken invariant:|^SUMMARY:|^    #[0-9]+ ' "$log" |
-    grep -vE 'fuzzer::|__sanitizer|libc\.so|libc_start|nptl/|stdlib/|signal/|_start ' | head -n 30 >&2 ||
+  grep -E 'ERROR:|runtime error:|broken invariant:|terminate called|^SUMMARY:|^    #[0-9]+ ' "$log" |
+    grep -vE 'fuzzer::|__sanitizer|libc\.so|libstdc\+\+\.so|libc_start|nptl/|stdlib/|signal/|_start ' |
+    cut -c1-240 | head -n 30 >&2 ||
     tail -n 30 "$log" >&2
   for input in "${kept[@]}"; do
     echo "fuzz_$name: the input is kept in $input (rerun: $build_dir/bin/fuzz_$name $input)" >&2
