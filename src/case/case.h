@@ -1,0 +1,259 @@
+#pragma once
+// Case files: one JSON document for a whole wheel case, and the four things
+// done with one.
+//
+//   (a) The document. `parseCase` reads it (every missing key takes the
+//       design case's value, in the document's unit system), `writeCase`
+//       writes it, `converted` changes its unit system, `setCaseKey` sets one
+//       dotted key from a text (a sweep table's cell).
+//   (b) `applyCase` enters a case into an engine's main window as a user
+//       does: the unit system, then the values in the window's order, each
+//       box's handlers running; it collects the warnings of the range and
+//       saturation checks that replaced a value.
+//   (c) `readCase` reads back what the window holds (for saving).
+//   (d) `runCase` applies a case to a freshly started engine, presses
+//       "Calculate" and collects the results at full precision in the
+//       requested units, with the warnings, the error, the solver's counters
+//       and the speed search's trials.
+//
+// Every quantity of a case is in its own unit system: velocities sfpm or m/s,
+// temperatures °F or °C, moistures gr/lb or g/kg, the elevation ft or m, the
+// velocity calculator's volumes scfm or m³/h. Shares are degrees and the
+// depth and rotor diameter millimetres in both; the model parameters keep the
+// units of their captions.
+//
+// Results come from the window's calculation ("window mode"). The public
+// class converts velocities with its own constant, so its figures for the
+// same inlets differ in their last digits; both are right.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/convert.h"
+
+namespace zelbar {
+class Engine;
+}
+
+namespace zelbar::cases {
+
+inline constexpr int kCaseFormatVersion = 1;  // "zelbar_case" written and the newest read
+
+enum class UnitSystem { IP, SI };
+// A side section's air against ("counter") or with ("parallel") the process air.
+enum class Flow { Counter, Parallel };
+
+struct Section {
+  std::string name;
+  double velocity = 0;     // sfpm / m/s
+  double temperature = 0;  // °F / °C
+  double moisture = 0;     // gr/lb / g/kg
+  bool operator==(const Section&) const = default;
+};
+
+struct SideSection : Section {
+  double share = 0;  // degrees of the wheel face
+  Flow flow = Flow::Counter;
+  bool operator==(const SideSection&) const = default;
+};
+
+// The boxes of the hidden parameter frames, as their captions give them.
+struct ModelParameters {
+  double rateConstant = 0;           // "Rate Constant K"
+  double matrixDensity = 0;          // lb/ft³
+  double maxLoadingPct = 0;
+  double langmuirSeparationPct = 0;
+  double freundlichNPct = 0;
+  double isothermShape = 0;
+  double adsorptionHeatFactor = 0;
+  double desiccantFractionPct = 0;
+  double segmentedAdjustmentPct = 0;
+  double purgeRatePct = 0;           // section 3 rate constant, % of the process one
+  double purgeMinRhPct = 0;
+  bool autoFactorA = false;
+  double performanceFactorPct = 0;
+  bool operator==(const ModelParameters&) const = default;
+};
+
+struct Case {
+  UnitSystem units = UnitSystem::IP;
+  std::string project, company, notes;
+  Section process;
+  SideSection reactivation, purge;  // the process share is what their shares leave of 360°
+  bool purgeToReactivation = false;  // the purge outlet's moisture feeds the reactivation inlet
+  struct Rotor {
+    double speed = 0;  // rev/h
+    bool search = false;
+    double depthMm = 0;
+    bool operator==(const Rotor&) const = default;
+  } rotor;
+  double elevation = 0;  // ft / m
+  struct Model {
+    std::string cellModel;               // an option caption, e.g. "Pellan Type 2"
+    std::vector<std::string> isotherms;  // the checked captions
+    ModelParameters parameters;
+    bool operator==(const Model&) const = default;
+  } model;
+  struct VelocityCalculator {
+    double rotorDiameterMm = 0;
+    double openAreaPct = 0;
+    std::array<double, 3> volumes{};  // process, reactivation, purge: scfm / m³/h
+    bool operator==(const VelocityCalculator&) const = default;
+  } velocityCalculator;
+
+  bool operator==(const Case&) const = default;
+};
+
+// A case document that cannot be used. `what()` is the whole message, e.g.
+// "design.json:3:17: not valid JSON: ..." or "design.json: \"rotor.sped\" is
+// not a case key".
+struct CaseError : std::runtime_error {
+  CaseError(const std::string& message, std::string source, std::string key = {}, int line = 0, int column = 0);
+  std::string source;  // file name or other origin, may be empty
+  std::string key;     // dotted key at fault, empty when the fault is not one key's
+  int line = 0;        // 1-based position of a syntax error, 0 when none
+  int column = 0;
+};
+
+// ---- (a) The document ----
+
+std::string_view unitSystemName(UnitSystem u);  // "IP" / "SI"
+// "ip", "IP", "si", "Si", ... (either case); nullopt for anything else.
+std::optional<UnitSystem> parseUnitSystem(std::string_view text);
+
+// The cell models and the isotherms by caption, in the window's order.
+const std::vector<std::string>& cellModelCaptions();
+const std::vector<std::string>& isothermCaptions();
+
+// The design case as the window holds it at its first start (the speed
+// search on); in SI what the window shows after the switch to SI.
+const Case& designCase(UnitSystem units);
+
+// Reads a case document. `source` names it in error messages.
+Case parseCase(std::string_view text, const std::string& source = {});
+// Reads a case file; an unreadable file is a CaseError naming it.
+Case readCaseFile(const std::filesystem::path& path);
+
+// The document with every key, in `units` (the case's own when not given).
+nlohmann::ordered_json caseToJson(const Case& c);
+std::string writeCase(const Case& c, std::optional<UnitSystem> units = {});
+// Writes the file completely or not at all: a temporary file beside it,
+// renamed over it once written. Throws CaseError when it cannot.
+void writeCaseFile(const Case& c, const std::filesystem::path& path, std::optional<UnitSystem> units = {});
+
+// The same case in another unit system (a copy when it is in it already).
+Case converted(const Case& c, UnitSystem units);
+
+// The dotted keys of a case document, in the document's order.
+const std::vector<std::string>& caseKeys();
+// Sets one key from a text in the case's units: a number as written in C
+// ("12.5"), true/false, "counter"/"parallel", a caption; the isotherms as
+// captions separated by ";", the volumes as three numbers separated by ";".
+// A key that is not a case key or a text that is not a value of it throws
+// CaseError naming the key.
+void setCaseKey(Case& c, std::string_view key, std::string_view text);
+
+// The text that the window is given for a number: the shortest that reads
+// back to the same double in `locale`.
+std::string enteredText(double value, const Locale& locale);
+
+// ---- (b) Applying a case to a window; (c) reading it back ----
+
+// A value that a range or saturation check replaced. `given` and `used` are
+// in the unit system of the case that was run.
+struct Warning {
+  std::string field;    // dotted case key, e.g. "process.temperature"
+  std::string control;  // the window's box, e.g. "txtTpi"
+  double given = 0;
+  double used = 0;
+  std::string message;  // the window's message text
+  bool operator==(const Warning&) const = default;
+};
+
+// A run-time error with its number and description.
+struct RunError {
+  int number = 0;
+  std::string description;
+};
+
+struct Applied {
+  std::vector<Warning> warnings;
+  std::optional<RunError> error;  // raised by the calculation, when `calculate`
+};
+
+// Enters the case into the engine's main window (loading it if need be):
+// switched to the case's unit system, then shares, inlet values, speed,
+// depth and elevation, flow directions (a click only where the case differs),
+// the speed search, the purge feedback, the model and its parameters and the
+// velocity calculator; then, when `calculate`, "Calculate" pressed. The
+// window's message boxes are not shown meanwhile: the checks' messages
+// become warnings, and a run-time error of the calculation is returned.
+Applied applyCase(Engine& engine, const Case& c, bool calculate = true);
+
+// What the window holds, as a case in its unit system. Throws CaseError
+// naming the key when a box does not hold a number.
+Case readCase(const Engine& engine);
+
+// ---- (d) Running a case ----
+
+// A new engine started as the program starts with no stored settings, its
+// texts read and written by `locale`.
+std::unique_ptr<Engine> startedEngine(const Locale& locale = Locale::invariant());
+
+struct SectionResult {
+  double outletTemperature = 0;             // °F / °C
+  double outletMoisture = 0;                // gr/lb / g/kg
+  std::optional<double> heatPerWater;       // BTU/lb / kJ/kg; none where the window shows "n/a"
+  double dewPoint = 0;                      // °F / °C, of the outlet
+  double pressureDrop = 0;                  // in. WC / Pa
+  std::optional<double> outletRh;           // %, process and reactivation only
+};
+
+struct Results {
+  double rotorSpeed = 0;  // rev/h
+  double temperatureBalance = 0, moistureBalance = 0;
+  std::optional<double> enthalpyBalance;  // none where the window shows "n/a"
+  SectionResult process, reactivation;
+  std::optional<SectionResult> purge;  // when its share is above 0
+};
+
+struct Trial {
+  double speed = 0;           // rev/h
+  double outletMoisture = 0;  // process outlet, gr/lb / g/kg
+};
+
+struct RunResult {
+  UnitSystem units = UnitSystem::IP;  // of everything below
+  Case input;                         // the case as run, in `units`
+  std::vector<Warning> warnings;
+  std::optional<RunError> error;
+  std::optional<Results> results;  // none when the calculation failed
+  long cycles = 0;                 // of the last solver run
+  long evaluations = 0;            // cell steps of the last solver run
+  std::vector<Trial> trials;       // of the speed search, empty without it
+};
+
+struct RunOptions {
+  std::optional<UnitSystem> units;        // of the results; the case's own when not given
+  Locale locale = Locale::invariant();    // the engine's
+};
+
+// Runs a case in a new engine.
+RunResult runCase(const Case& c, const RunOptions& options = {});
+// Runs a case in the given engine (applied, then "Calculate"); results from
+// its model state.
+RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units = {});
+
+// `case`, `warnings`, `error`, `results`, `cycles`, `evaluations`, `trials`.
+nlohmann::ordered_json runResultToJson(const RunResult& r);
+// The results flattened to dotted names ("process.outlet_temperature"), in
+// the order of runResultToJson; a missing value is null.
+std::vector<std::pair<std::string, std::optional<double>>> flatResults(const RunResult& r);
+
+}  // namespace zelbar::cases
