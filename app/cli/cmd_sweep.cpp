@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
+#include "sweep_base.h"
 #include "sweep_run.h"
 #include "sweep_table.h"
 
@@ -95,14 +97,18 @@ Action addSweep(CLI::App& app) {
       "sweep", "Calculate every row of a case table (CSV) as a host in a fresh process would, on N threads");
   struct Options {
     std::string cases;
+    std::string base;
     std::string output;
     unsigned jobs = defaultJobs();
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->cases,
                   "CSV file; the header names i-properties of clsZelbar, missing columns and empty cells take "
-                  "the design case")
+                  "the design case; with --base, dotted case keys instead")
       ->required();
+  sub->add_option("--base", opt->base,
+                  "Base case file: each row sets the case keys of the header (process.temperature, "
+                  "model.parameters.rate_constant, ...) in the base case's units and runs as `zelbar run` does");
   sub->add_option("-o,--output", opt->output,
                   "Output CSV file, written whole when the last row is done (default: standard output)");
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
@@ -110,10 +116,14 @@ Action addSweep(CLI::App& app) {
                            " (default: the number of cores)");
   return [opt]() {
     SweepTable table;
+    std::optional<BaseSweep> based;
     try {
       const FileText text = readWholeFile(opt->cases);
       if (text.error) throw SweepFileError(opt->cases + ": cannot be read (" + *text.error + ")");
-      table = parseSweepCsv(text.text, opt->cases);
+      if (opt->base.empty())
+        table = parseSweepCsv(text.text, opt->cases);
+      else
+        based = parseBaseSweep(opt->base, text.text, opt->cases);
     } catch (const SweepFileError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
@@ -131,12 +141,18 @@ Action addSweep(CLI::App& app) {
     // The bar goes to a terminal only, and not onto rows written to it.
     const bool bar = ::isatty(STDERR_FILENO) && !sink->toTerminal();
 
+    if (based) based->locale = Locale::fromEnvironment();
+    const size_t rows = based ? based->rows.size() : table.rows.size();
+    const CancelFlag* cancel = &interrupt.flag();
+    const auto runRow =
+        based ? std::function<SweepResult(size_t)>([&](size_t i) { return runBaseSweepRow(*based, i, cancel); })
+              : std::function<SweepResult(size_t)>([&](size_t i) { return runSweepRow(table, table.rows[i], cancel); });
     size_t failedRows = 0, rowsWritten = 0;
     try {
-      writeCsvRecord(out, sweepHeader());
-      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(table.rows.size()) : nullptr;
+      writeCsvRecord(out, based ? baseSweepHeader(*based) : sweepHeader());
+      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(rows) : nullptr;
       rowsWritten = runSweep(
-          table, opt->jobs,
+          rows, runRow, opt->jobs,
           [&](SweepResult&& r) {
             if (r.failed) ++failedRows;
             writeCsvRecord(out, r.fields);
@@ -144,15 +160,15 @@ Action addSweep(CLI::App& app) {
           },
           progress ? std::function<void(size_t)>([&](size_t done) { progress->show(done); })
                    : std::function<void(size_t)>(),
-          0.1, &interrupt.flag());
+          0.1, cancel);
       progress.reset();
       if (!outputWritten(out, "sweep", sink->name())) return 2;
-      const bool complete = rowsWritten == table.rows.size();
+      const bool complete = rowsWritten == rows;
       sink->finish(complete);
       if (!complete) {
         std::cerr << "zelbar sweep: interrupted: "
                   << (opt->output.empty() ? std::string("standard output") : sink->partialName()) << " holds the first "
-                  << rowsWritten << " of " << table.rows.size() << " rows\n";
+                  << rowsWritten << " of " << rows << " rows\n";
         return interrupt.exitStatus();
       }
     } catch (const RowsNotWritten& e) {
@@ -163,7 +179,7 @@ Action addSweep(CLI::App& app) {
       return 2;
     }
     if (failedRows > 0) {
-      std::cerr << "zelbar sweep: " << failedRows << " of " << table.rows.size() << " rows failed\n";
+      std::cerr << "zelbar sweep: " << failedRows << " of " << rows << " rows failed\n";
       return 1;
     }
     return 0;

@@ -12,5 +12,7 @@ Action addEval(CLI::App& app);
 Action addCalc(CLI::App& app);
 Action addSweep(CLI::App& app);
 Action addScript(CLI::App& app);
+Action addNew(CLI::App& app);
+Action addRun(CLI::App& app);
 
 }  // namespace zelbar::cli

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addCalc);
   add(zelbar::cli::addSweep);
   add(zelbar::cli::addScript);
+  add(zelbar::cli::addNew);
+  add(zelbar::cli::addRun);
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

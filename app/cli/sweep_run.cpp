@@ -134,7 +134,15 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const Canc
 size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void(SweepResult&&)>& deliver,
                 const std::function<void(size_t done)>& progress, double progressInterval,
                 const CancelFlag* cancel) {
-  const size_t total = table.rows.size();
+  return runSweep(
+      table.rows.size(), [&](size_t i) { return runSweepRow(table, table.rows[i], cancel); }, jobs, deliver,
+      progress, progressInterval, cancel);
+}
+
+size_t runSweep(size_t rows, const std::function<SweepResult(size_t)>& runRow, unsigned jobs,
+                const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress,
+                double progressInterval, const CancelFlag* cancel) {
+  const size_t total = rows;
   std::vector<std::optional<SweepResult>> results(total);
   std::mutex mutex;
   std::condition_variable finished;
@@ -146,7 +154,7 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
 
   auto work = [&] {
     for (size_t i = next++; i < total && !stop && !cancelled(); i = next++) {
-      SweepResult r = runSweepRow(table, table.rows[i], cancel);
+      SweepResult r = runRow(i);
       {
         std::lock_guard lock(mutex);
         results[i] = std::move(r);

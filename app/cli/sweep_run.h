@@ -45,4 +45,10 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1,
                 const CancelFlag* cancel = nullptr);
 
+// The same for `rows` rows of any kind, `runRow(i)` giving row i's result
+// (and stopping at `cancel` itself).
+size_t runSweep(size_t rows, const std::function<SweepResult(size_t)>& runRow, unsigned jobs,
+                const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress = {},
+                double progressInterval = 0.1, const CancelFlag* cancel = nullptr);
+
 }  // namespace zelbar::cli

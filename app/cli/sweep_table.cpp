@@ -12,13 +12,11 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// Splits the text into records of fields, each with the line it starts on.
-struct Record {
-  size_t line;
-  std::vector<std::string> fields;
-};
+using Record = CsvRecord;
 
-std::vector<Record> records(std::string_view text, const std::string& source) {
+}  // namespace
+
+std::vector<CsvRecord> parseCsvRecords(std::string_view text, const std::string& source) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<Record> out;
@@ -76,10 +74,8 @@ std::vector<Record> records(std::string_view text, const std::string& source) {
   return out;
 }
 
-}  // namespace
-
 SweepTable parseSweepCsv(std::string_view text, const std::string& source) {
-  std::vector<Record> recs = records(text, source);
+  std::vector<Record> recs = parseCsvRecords(text, source);
   if (recs.empty()) throw SweepFileError(source + ": no header line");
   SweepTable table;
   const Record& header = recs.front();

@@ -35,6 +35,14 @@ struct SweepTable {
 // `source` and the line. A record with fewer fields leaves the rest missing.
 SweepTable parseSweepCsv(std::string_view text, const std::string& source);
 
+// The records of a CSV text as parseSweepCsv reads them, each with the line
+// it starts on, blank lines skipped (the header is the first).
+struct CsvRecord {
+  size_t line;
+  std::vector<std::string> fields;
+};
+std::vector<CsvRecord> parseCsvRecords(std::string_view text, const std::string& source);
+
 // One output record: fields joined by commas, quoted where they need it,
 // ended by a line feed.
 void writeCsvRecord(std::ostream& out, const std::vector<std::string>& fields);

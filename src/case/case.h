@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/cancel.h"
 #include "toolkit/convert.h"
 
 namespace zelbar {
@@ -146,6 +147,8 @@ std::string writeCase(const Case& c, std::optional<UnitSystem> units = {});
 // Writes the file completely or not at all: a temporary file beside it,
 // renamed over it once written. Throws CaseError when it cannot.
 void writeCaseFile(const Case& c, const std::filesystem::path& path, std::optional<UnitSystem> units = {});
+// The same for any text (the command line's output files).
+void writeWholeFile(const std::filesystem::path& path, std::string_view text);
 
 // The same case in another unit system (a copy when it is in it already).
 Case converted(const Case& c, UnitSystem units);
@@ -242,6 +245,7 @@ struct RunResult {
 struct RunOptions {
   std::optional<UnitSystem> units;        // of the results; the case's own when not given
   Locale locale = Locale::invariant();    // the engine's
+  const CancelFlag* cancel = nullptr;     // once set, the calculation stops at its next cycle (error kCancelled)
 };
 
 // Runs a case in a new engine.

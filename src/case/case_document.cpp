@@ -1,6 +1,12 @@
 // The case document: its keys, reading it with the design case's values for
 // the missing ones, writing it, and converting it between unit systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -343,27 +349,36 @@ std::string writeCase(const Case& c, std::optional<UnitSystem> units) {
 }
 
 void writeCaseFile(const Case& c, const std::filesystem::path& path, std::optional<UnitSystem> units) {
-  const std::string text = writeCase(c, units);
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw CaseError(path.string() + ": cannot be written", path.string());
-    }
+  writeWholeFile(path, writeCase(c, units));
+}
+
+void writeWholeFile(const std::filesystem::path& path, std::string_view text) {
+  // A temporary file of a unique name in the same directory, so that the
+  // rename replaces the file in one step; it gets the permissions a new
+  // file gets.
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  auto fail = [&](const std::string& why) {
+    throw CaseError(path.string() + ": cannot be written (" + why + ")", path.string());
+  };
+  if (fd < 0) fail(std::strerror(errno));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw CaseError(path.string() + ": cannot be written (" + ec.message() + ")", path.string());
-  }
+  const std::string why = std::strerror(errno);
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(pattern.c_str(), path.c_str()) == 0) return;
+  const std::string reason = ok ? std::strerror(errno) : why;
+  ::unlink(pattern.c_str());
+  fail(reason);
 }
 
 namespace {

@@ -103,6 +103,7 @@ RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units
 
 RunResult runCase(const Case& c, const RunOptions& options) {
   const std::unique_ptr<Engine> engine = startedEngine(options.locale);
+  engine->frmMain.solver.cancel = options.cancel;
   return runCase(*engine, c, options.units);
 }
 

@@ -1,0 +1,90 @@
+#include "sweep_base.h"
+
+#include <new>
+
+#include "case_output.h"
+#include "toolkit/errors.h"
+
+namespace zelbar::cli {
+
+BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source) {
+  BaseSweep sweep;
+  sweep.source = source;
+  try {
+    sweep.base = cases::readCaseFile(baseFile);
+  } catch (const cases::CaseError& e) {
+    throw SweepFileError(e.what());
+  }
+  std::vector<CsvRecord> records = parseCsvRecords(table, source);
+  if (records.empty()) throw SweepFileError(source + ": no header line");
+  const CsvRecord& header = records.front();
+  const std::string at = source + ":" + std::to_string(header.line) + ": ";
+  for (const std::string& key : header.fields) {
+    const auto& known = cases::caseKeys();
+    if (key == "zelbar_case" || key == "units")
+      throw SweepFileError(at + "column \"" + key + "\" cannot vary: the base case decides it");
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      throw SweepFileError(at + "\"" + key + "\" is not a case key");
+    if (std::find(sweep.keys.begin(), sweep.keys.end(), key) != sweep.keys.end())
+      throw SweepFileError(at + "column \"" + key + "\" is given twice");
+    sweep.keys.push_back(key);
+  }
+  for (size_t k = 1; k < records.size(); ++k) {
+    CsvRecord& r = records[k];
+    if (r.fields.size() > sweep.keys.size())
+      throw SweepFileError(source + ":" + std::to_string(r.line) + ": " + std::to_string(r.fields.size()) +
+                           " fields, but the header names " + std::to_string(sweep.keys.size()) + " columns");
+    r.fields.resize(sweep.keys.size());
+    sweep.rows.push_back(std::move(r));
+  }
+  return sweep;
+}
+
+std::vector<std::string> baseSweepHeader(const BaseSweep& sweep) {
+  std::vector<std::string> header = sweep.keys;
+  for (const std::string& name : caseResultColumns()) header.push_back(name);
+  return header;
+}
+
+SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* cancel) {
+  const CsvRecord& row = sweep.rows[i];
+  SweepResult out;
+  out.fields = row.fields;
+  cases::RunResult result;
+  auto fail = [&](const std::string& error) {
+    out.failed = true;
+    result = {};
+    std::vector<std::string> fields = caseResultFields(result);
+    fields.back() = error;
+    for (std::string& f : fields) out.fields.push_back(std::move(f));
+  };
+  cases::Case c = sweep.base;
+  try {
+    for (size_t k = 0; k < sweep.keys.size(); ++k)
+      if (!row.fields[k].empty()) cases::setCaseKey(c, sweep.keys[k], row.fields[k]);
+  } catch (const cases::CaseError& e) {
+    fail("line " + std::to_string(row.line) + ": " + e.what());
+    return out;
+  }
+  try {
+    cases::RunOptions options;
+    options.locale = sweep.locale;
+    options.cancel = cancel;
+    result = cases::runCase(c, options);
+  } catch (const RuntimeError& e) {
+    fail(std::to_string(e.number()) + ": " + e.description());
+    return out;
+  } catch (const std::bad_alloc&) {
+    fail(std::to_string(err::kOutOfMemory) + ": " + errorDescription(err::kOutOfMemory));
+    return out;
+  } catch (...) {
+    fail(std::to_string(err::kInternalError) + ": " + errorDescription(err::kInternalError));
+    return out;
+  }
+  out.failed = result.error.has_value();
+  out.cancelled = result.error && result.error->number == err::kCancelled;
+  for (std::string& f : caseResultFields(result)) out.fields.push_back(std::move(f));
+  return out;
+}
+
+}  // namespace zelbar::cli

@@ -1,0 +1,37 @@
+#pragma once
+// `zelbar sweep --base CASE.json TABLE.csv`: a table whose header names
+// dotted case keys ("process.temperature", "model.parameters.rate_constant");
+// each row sets those keys of the base case, in its units (an empty cell
+// keeps the base case's value), and runs as `zelbar run` runs a case, in an
+// engine of its own.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "case/case.h"
+#include "sweep_run.h"
+#include "sweep_table.h"
+
+namespace zelbar::cli {
+
+struct BaseSweep {
+  cases::Case base;
+  std::vector<std::string> keys;  // the table's columns
+  std::vector<CsvRecord> rows;    // as many fields as keys
+  std::string source;             // the table's name
+  Locale locale = Locale::invariant();  // the engines'
+};
+
+// Reads the base case and the table; an unusable one raises SweepFileError
+// naming it (and the line of a bad header or record).
+BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source);
+
+// The table's keys, then the result columns of `zelbar run --format csv`.
+std::vector<std::string> baseSweepHeader(const BaseSweep& sweep);
+
+// Row `i` run. A cell that is not a value of its key fails the row with the
+// error "line N: ..." and leaves its outputs empty.
+// `cancel` (if set) stops the row's engine at its next cycle once it is set.
+SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* cancel = nullptr);
+
+}  // namespace zelbar::cli

@@ -1,0 +1,248 @@
+// Case files on the command line: `zelbar new`, `zelbar run` and
+// `zelbar sweep --base`, and the example cases.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Result = zelbar::testing::ProgramResult;
+
+class CaseCommands : public ::testing::Test {
+ protected:
+  CaseCommands() : dir_(fs::temp_directory_path() / ("zelbar-case-cli-" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~CaseCommands() override { fs::remove_all(dir_); }
+
+  // The program's standard output; its standard error in `err_`.
+  Result zelbar(const std::string& args, const std::string& env = "") {
+    const fs::path errFile = dir_ / "stderr.txt";
+    Result r = zelbar::testing::runCommand(env + " " + zelbar::testing::zelbarProgram().string() + " " + args +
+                                           " 2>" + errFile.string());
+    std::ifstream in(errFile);
+    err_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+  }
+
+  std::string file(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  static fs::path examples() {
+    const char* source = std::getenv("ZELBAR_SOURCE_DIR");
+    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    return root / "examples" / "cases";
+  }
+
+  // The one case of a `run --format json`.
+  json runOne(const std::string& caseFile, const std::string& options = "") {
+    const Result r = zelbar("run --format json " + options + " " + caseFile);
+    EXPECT_EQ(r.status, 0) << err_;
+    const json list = json::parse(r.out);
+    EXPECT_EQ(list.size(), 1u);
+    return list.at(0);
+  }
+
+  fs::path dir_;
+  std::string err_;
+};
+
+TEST_F(CaseCommands, NewWritesTheDesignCaseInEitherUnitSystem) {
+  const Result ip = zelbar("new");
+  ASSERT_EQ(ip.status, 0) << err_;
+  const json d = json::parse(ip.out);
+  EXPECT_EQ(d["zelbar_case"], 1);
+  EXPECT_EQ(d["units"], "IP");
+  EXPECT_EQ(d["process"]["velocity"], 788.0);
+  EXPECT_EQ(d["rotor"]["search"], true);
+  const Result si = zelbar("new --units SI -o " + (dir_ / "si.json").string());
+  ASSERT_EQ(si.status, 0) << err_;
+  EXPECT_EQ(si.out, "");
+  std::ifstream in(dir_ / "si.json");
+  const json s = json::parse(in);
+  EXPECT_EQ(s["units"], "SI");
+  EXPECT_EQ(s["process"]["velocity"], 4.0);
+  EXPECT_EQ(s["reactivation"]["temperature"], 120.0);
+  EXPECT_EQ(zelbar("new --units metric").status, 2);
+}
+
+TEST_F(CaseCommands, TheExampleCasesRunAndTheDesignOnesAreCurrent) {
+  ASSERT_TRUE(fs::exists(examples())) << examples();
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(examples())) {
+    if (entry.path().extension() != ".json") continue;
+    ++count;
+    const json one = runOne(entry.path().string());
+    EXPECT_TRUE(one["error"].is_null()) << entry.path();
+    EXPECT_TRUE(one["warnings"].empty()) << entry.path() << one["warnings"];
+    EXPECT_TRUE(one["results"].is_object()) << entry.path();
+  }
+  EXPECT_GE(count, 4);
+  for (const auto& [name, options] : {std::pair{"design_ip.json", ""}, {"design_si.json", "--units si"}}) {
+    std::ifstream in(examples() / name);
+    EXPECT_EQ(json::parse(in), json::parse(zelbar(std::string("new ") + options).out)) << name;
+  }
+  const json purge = runOne((examples() / "purge.json").string());
+  EXPECT_TRUE(purge["results"]["purge"].is_object());
+  EXPECT_FALSE(purge["results"]["purge"].contains("outlet_rh"));
+}
+
+TEST_F(CaseCommands, DesignCaseGivesTheWindowsResultsAtFullPrecision) {
+  const json one = runOne((examples() / "design_ip.json").string());
+  const json& r = one["results"];
+  EXPECT_EQ(r["rotor_speed"], 10.0);
+  const double tout = r["process"]["outlet_temperature"], wout = r["process"]["outlet_moisture"];
+  EXPECT_NEAR(tout, 122.9, 0.05);
+  EXPECT_NEAR(wout, 45.9, 0.05);
+  EXPECT_NE(tout, 122.9);
+  EXPECT_FALSE(one["trials"].empty());
+  EXPECT_EQ(one["trials"].back()["speed"], 10.0);
+  EXPECT_GT(one["cycles"].get<int>(), 0);
+  // The same numbers whatever the user's locale.
+  const Result de = zelbar("run --format json " + (examples() / "design_ip.json").string(), "LC_ALL=de_DE.UTF-8");
+  EXPECT_EQ(json::parse(de.out).at(0)["results"], r);
+}
+
+TEST_F(CaseCommands, SIDesignCaseIsBitForBitTheWindowScript) {
+  const json one = runOne((examples() / "design_si.json").string());
+  const Result script = zelbar::testing::runCommand(
+      "printf 'click mnuSI\\nclick cmdCalc\\nvar Sect1Tout\\nvar Sect1Wout\\nvar Sect2Tout\\nvar RPH\\nvar Wbalance\\n' | " +
+      zelbar::testing::zelbarProgram().string() + " script --config-dir " + (dir_ / "cfg").string());
+  ASSERT_EQ(script.status, 0);
+  std::istringstream lines(script.out);
+  double sect1Tout, sect1Wout, sect2Tout, rph, wbalance;
+  lines >> sect1Tout >> sect1Wout >> sect2Tout >> rph >> wbalance;
+  const json& r = one["results"];
+  EXPECT_EQ(r["process"]["outlet_temperature"].get<double>(), sect1Tout);
+  EXPECT_EQ(r["process"]["outlet_moisture"].get<double>(), sect1Wout * 1000);
+  EXPECT_EQ(r["reactivation"]["outlet_temperature"].get<double>(), sect2Tout);
+  EXPECT_EQ(r["rotor_speed"].get<double>(), rph);
+  EXPECT_EQ(r["moisture_balance"].get<double>(), wbalance);
+}
+
+TEST_F(CaseCommands, AReplacedInletIsAWarningAndTheRunUsesTheLimit) {
+  const json hot = runOne(file("hot.json", R"({"zelbar_case": 1, "process": {"temperature": 130}})"));
+  ASSERT_EQ(hot["warnings"].size(), 1u);
+  EXPECT_EQ(hot["warnings"][0],
+            (json{{"field", "process.temperature"}, {"given", 130.0}, {"used", 120.0},
+                  {"message", "Process Temperature is out of range, maximum will be used."}}));
+  const json limit = runOne(file("limit.json", R"({"zelbar_case": 1, "process": {"temperature": 120}})"));
+  EXPECT_EQ(hot["results"], limit["results"]);
+  // The case is given back as read, and the table names the warning.
+  EXPECT_EQ(hot["case"]["process"]["temperature"], 130.0);
+  const Result table = zelbar("run " + (dir_ / "hot.json").string());
+  EXPECT_NE(table.out.find("process.temperature: Process Temperature is out of range, maximum will be used. "
+                           "(given 130, used 120)"),
+            std::string::npos)
+      << table.out;
+  // In SI units the warning is in SI too.
+  const json si = runOne((dir_ / "hot.json").string(), "--units si");
+  EXPECT_DOUBLE_EQ(si["warnings"][0]["used"].get<double>(), (120.0 - 32) / 1.8);
+}
+
+TEST_F(CaseCommands, UnusableFilesAreReportedAndTheGoodCaseStillRuns) {
+  const std::string bad[] = {
+      file("malformed.json", "{\n  \"zelbar_case\": 1,\n  \"process\": {\"temperature\": 86,}\n}"),
+      file("unknown.json", R"({"zelbar_case": 1, "process": {"temprature": 86}})"),
+      file("type.json", R"({"zelbar_case": 1, "rotor": {"search": "yes"}})"),
+      file("newer.json", R"({"zelbar_case": 7})"),
+      (dir_ / "missing.json").string()};
+  std::string args;
+  for (const std::string& f : bad) args += f + " ";
+  const Result r = zelbar("run --format json " + args + (examples() / "design_ip.json").string());
+  EXPECT_EQ(r.status, 2);
+  const json list = json::parse(r.out);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["file"], (examples() / "design_ip.json").string());
+  EXPECT_TRUE(list[0]["results"].is_object());
+  for (const std::string& part :
+       {bad[0] + ":3:33: not valid JSON", bad[1] + ": \"process.temprature\" is not a case key",
+        bad[2] + ": \"rotor.search\" must be true or false",
+        bad[3] + ": case format version 7 is newer than this program reads (1)", bad[4] + ": cannot be read"})
+    EXPECT_NE(err_.find(part), std::string::npos) << part << "\n" << err_;
+}
+
+TEST_F(CaseCommands, ARunTimeErrorGivesStatusOneAndAnUnusableFileWins) {
+  const std::string failing =
+      file("noiso.json", R"({"zelbar_case": 1, "model": {"cell_model": "Valtrope", "isotherms": ["Langmuir"]}})");
+  const Result r = zelbar("run --format json " + failing + " " + (examples() / "design_ip.json").string());
+  EXPECT_EQ(r.status, 1);
+  const json list = json::parse(r.out);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_TRUE(list[0]["results"].is_null());
+  EXPECT_GT(list[0]["error"]["number"].get<int>(), 1000);
+  EXPECT_TRUE(list[1]["error"].is_null());
+  EXPECT_NE(err_.find("noiso.json: error "), std::string::npos) << err_;
+  EXPECT_EQ(zelbar("run " + failing + " " + file("bad.json", "{")).status, 2);
+}
+
+TEST_F(CaseCommands, OutputFilesAreWholeOrAbsent) {
+  const std::string design = (examples() / "design_ip.json").string();
+  const fs::path out = dir_ / "out.csv";
+  ASSERT_EQ(zelbar("run --format CSV -o " + out.string() + " " + design + " " + design).status, 0) << err_;
+  std::ifstream in(out);
+  std::string header, first, second, extra;
+  std::getline(in, header);
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_FALSE(std::getline(in, extra));
+  EXPECT_TRUE(header.starts_with("file,zelbar_case,units,project")) << header;
+  EXPECT_NE(header.find(",process.outlet_moisture,"), std::string::npos);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename().string().find(".out.csv."), std::string::npos);
+  const fs::path nowhere = dir_ / "no" / "such" / "dir.json";
+  EXPECT_EQ(zelbar("run -o " + nowhere.string() + " " + design).status, 2);
+  EXPECT_NE(err_.find(nowhere.string() + ": cannot be written"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+TEST_F(CaseCommands, SweepOverABaseCaseSetsDottedKeys) {
+  const std::string table = file("rates.csv", "model.parameters.rate_constant,process.temperature\n505,\n250,\n,120\nfast,\n");
+  const Result r = zelbar("sweep -j 2 --base " + (examples() / "design_ip.json").string() + " " + table);
+  EXPECT_EQ(r.status, 1) << err_;  // the row "fast" fails
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);
+  std::vector<std::string> header;
+  for (size_t start = 0, comma; start <= line.size(); start = comma + 1) {
+    comma = line.find(',', start);
+    if (comma == std::string::npos) comma = line.size();
+    header.push_back(line.substr(start, comma - start));
+  }
+  ASSERT_GE(header.size(), 4u);
+  EXPECT_EQ(header[0], "model.parameters.rate_constant");
+  EXPECT_EQ(header.back(), "error");
+  const auto column = std::find(header.begin(), header.end(), "process.outlet_moisture") - header.begin();
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream fs(line);
+    for (std::string f; std::getline(fs, f, ',');) fields.push_back(f);
+    rows.push_back(fields);
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  const double design = std::stod(rows[0][column]);
+  EXPECT_EQ(design, runOne((examples() / "design_ip.json").string())["results"]["process"]["outlet_moisture"]);
+  EXPECT_NE(std::stod(rows[1][column]), design);  // the rate constant is not ignored
+  EXPECT_NE(std::stod(rows[2][column]), design);
+  EXPECT_NE(r.out.find("line 5: \"\"model.parameters.rate_constant\"\" must be a number"), std::string::npos) << r.out;
+
+  const Result unknown = zelbar("sweep --base " + (examples() / "design_ip.json").string() + " " +
+                                file("bad.csv", "rotor.sped\n3\n"));
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(err_.find("bad.csv:1: \"rotor.sped\" is not a case key"), std::string::npos) << err_;
+  EXPECT_EQ(zelbar("sweep --base " + (dir_ / "none.json").string() + " " + table).status, 2);
+}
+
+}  // namespace
