@@ -65,7 +65,8 @@ ui::MenuItem& menuOf(const FrmMain& w, const ui::CheckBox& option) {
   return &option == w.chkOptRPH ? *w.mnuOptRPH : *w.mnuMoist3Out;
 }
 
-bool& flowOf(Engine& e, const Field& f) {
+// Whether a side section's air flows with the process air.
+bool parallelFlow(const Engine& e, const Field& f) {
   return std::string_view(f.control) == "cmdFlowDir2" ? e.state.FlowDir2 : e.state.FlowDir3;
 }
 
@@ -210,7 +211,7 @@ void enter(Engine& e, const Case& given, const Field& f) {
     case Binding::Notes: w.RTBNotes->setText(std::get<detail::TextRef>(f.ref)(c)); break;
     case Binding::FlowButton: {
       const bool parallel = std::get<detail::FlowRef>(f.ref)(c) == Flow::Parallel;
-      if (flowOf(e, f) != parallel) control<ui::CommandButton>(w, f.control).click();
+      if (parallelFlow(e, f) != parallel) control<ui::CommandButton>(w, f.control).click();
       break;
     }
     case Binding::Option: {
@@ -301,7 +302,7 @@ Case readCase(const Engine& engine) {
       }
       case Binding::Notes: std::get<detail::TextRef>(f.ref)(c) = w.RTBNotes->text(); break;
       case Binding::FlowButton:
-        std::get<detail::FlowRef>(f.ref)(c) = flowOf(const_cast<Engine&>(engine), f) ? Flow::Parallel : Flow::Counter;
+        std::get<detail::FlowRef>(f.ref)(c) = parallelFlow(engine, f) ? Flow::Parallel : Flow::Counter;
         break;
       case Binding::Option:
       case Binding::CheckBox:
