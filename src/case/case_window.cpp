@@ -195,15 +195,24 @@ struct InsideHandler {
   FrmMain& w_;
 };
 
+// Types a number into a box, unless the box shows it already (as "4.00"
+// shows 4): a user does not retype it, and its text stays as it was.
+void enterNumber(const FrmMain& w, ui::TextBox& box, double value) {
+  try {
+    if (w.num(box) == value) return;
+  } catch (const RuntimeError&) {
+  }
+  box.setText(enteredText(value, w.app().locale));
+}
+
 void enter(Engine& e, const Case& given, const Field& f) {
   FrmMain& w = e.frmMain;
   Case& c = const_cast<Case&>(given);  // the references only read here
-  const Locale& locale = e.app.locale;
   switch (f.binding) {
     case Binding::TextBox: {
       ui::TextBox& box = textBox(w, f.control);
       if (auto n = std::get_if<detail::NumberRef>(&f.ref))
-        box.setText(enteredText((*n)(c), locale));
+        enterNumber(w, box, (*n)(c));
       else
         box.setText(std::get<detail::TextRef>(f.ref)(c));
       break;
@@ -242,7 +251,7 @@ void enter(Engine& e, const Case& given, const Field& f) {
     }
     case Binding::Volumes: {
       const auto& volumes = std::get<detail::VolumesRef>(f.ref)(c);
-      for (int i = 0; i < 3; ++i) w.txtcAirVol(i).setText(enteredText(volumes[i], locale));
+      for (int i = 0; i < 3; ++i) enterNumber(w, w.txtcAirVol(i), volumes[i]);
       break;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "case/case.h"
@@ -66,6 +67,35 @@ TEST(ApplyCase, TheWindowHoldsEveryValueOfTheCase) {
       EXPECT_TRUE(engine->frmMain.txtRPH->enabled());
       EXPECT_EQ(engine->frmMain.lblName(1).caption(), "Regen");
     }
+  }
+}
+
+// Every text box of the main window with its text.
+std::map<std::string, std::string> boxTexts(const Engine& e) {
+  std::map<std::string, std::string> texts;
+  for (const char* name : {"txtSect2Fract", "txtSect3Fract", "txtVelp", "txtVel2", "txtVel3", "txtTpi", "txtTr",
+                           "txtT3", "txtYpi", "txtYr", "txtY3", "txtRPH", "txtDepth", "txtElev", "txtK", "txtRho",
+                           "txtPF", "txtcRotorDiam", "txtcAirVol(0)", "txtcAirVol(1)", "txtcAirVol(2)"})
+    texts[name] = static_cast<const ui::TextBox*>(e.frmMain.findByFullName(name))->text();
+  return texts;
+}
+
+TEST(ApplyCase, ASavedWindowOpensWithTheSameTextsAndResults) {
+  for (bool si : {false, true}) {
+    // A user's window: the unit switch's texts ("4.00"), a few values typed.
+    const auto saving = startedEngine();
+    FrmMain& w = saving->frmMain;
+    if (si) w.mnuSI->click();
+    w.txtTpi->setText(si ? "31.5" : "88.5");
+    w.txtSect3Fract->setText("40");
+    w.txtK->setText("480");
+    w.CmdFlowDir3->click();
+    w.cmdCalc->click();
+    const Case saved = parseCase(writeCase(readCase(*saving)));
+    const auto opening = startedEngine();
+    const RunResult reopened = runCase(*opening, saved);
+    EXPECT_EQ(boxTexts(*opening), boxTexts(*saving)) << si;
+    EXPECT_EQ(reopened.results->process.outletMoisture, saving->state.Sect1Wout * (si ? 1000 : 7000)) << si;
   }
 }
 
