@@ -92,12 +92,12 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     std::snprintf(line, sizeof line, "    %-28s %12s %14s %12s\n", "", "Process", "Reactivation", "Purge");
     os << line;
     auto row = [&](const std::string& caption, std::optional<double> (*get)(const cases::SectionResult&),
-                   int decimals) {
+                   int decimals, bool purgeToo = true) {
       auto cell = [&](const std::optional<cases::SectionResult>& s) {
         return s ? fixed(get(*s), decimals) : std::string();
       };
       std::snprintf(line, sizeof line, "    %-28s %12s %14s %12s\n", caption.c_str(), cell(res.process).c_str(),
-                    cell(res.reactivation).c_str(), cell(res.purge).c_str());
+                    cell(res.reactivation).c_str(), purgeToo ? cell(res.purge).c_str() : "");
       os << line;
     };
     using SR = cases::SectionResult;
@@ -109,7 +109,7 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     row(std::string("Dew point, ") + u.temperature, [](const SR& s) { return std::optional(s.dewPoint); }, 1);
     row(std::string("Pressure drop, ") + u.pressure,
         [](const SR& s) { return std::optional(s.pressureDrop); }, r.units == cases::UnitSystem::SI ? 0 : 2);
-    row("Outlet RH, %", [](const SR& s) { return s.outletRh; }, 1);
+    row("Outlet RH, %", [](const SR& s) { return s.outletRh; }, 1, false);
     std::snprintf(line, sizeof line, "\n    %-28s %11.2f%%\n    %-28s %11.2f%%\n", "Temperature balance",
                   res.temperatureBalance * 100, "Moisture balance", res.moistureBalance * 100);
     os << line;

@@ -79,15 +79,14 @@ Action addRun(CLI::App& app) {
   struct Options {
     std::vector<std::string> files;
     std::optional<cases::UnitSystem> units;
-    Format format = Format::Table;
+    std::string format = "table";
     std::string output;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->files, "Case files (JSON)")->required();
   addUnitsOption(sub, opt->units, "Unit system of the output (default: each case's own)");
-  const std::map<std::string, Format> formats = {{"table", Format::Table}, {"json", Format::Json}, {"csv", Format::Csv}};
   sub->add_option("--format", opt->format, "Output format: table, json or csv (default: table)")
-      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+      ->transform(CLI::IsMember({"table", "json", "csv"}, CLI::ignore_case));
   sub->add_option("-o,--output", opt->output, "Output file, written whole or not at all (default: standard output)");
   return [opt]() {
     int status = 0;
@@ -115,7 +114,8 @@ Action addRun(CLI::App& app) {
       }
     }
     std::ostringstream text;
-    switch (opt->format) {
+    const Format format = opt->format == "json" ? Format::Json : opt->format == "csv" ? Format::Csv : Format::Table;
+    switch (format) {
       case Format::Json: writeJson(text, runs); break;
       case Format::Csv: writeCsv(text, runs); break;
       case Format::Table:
