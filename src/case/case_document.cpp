@@ -1,23 +1,19 @@
 // The case document: its keys, reading it with the design case's values for
 // the missing ones, writing it, and converting it between unit systems.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 #include "case/case.h"
 #include "case/case_fields.h"
 #include "model/units.h"
 #include "toolkit/errors.h"
+#include "toolkit/file_update.h"
 
 namespace zelbar::cases {
 
@@ -353,32 +349,13 @@ void writeCaseFile(const Case& c, const std::filesystem::path& path, std::option
 }
 
 void writeWholeFile(const std::filesystem::path& path, std::string_view text) {
-  // A temporary file of a unique name in the same directory, so that the
-  // rename replaces the file in one step; it gets the permissions a new
-  // file gets.
-  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  auto fail = [&](const std::string& why) {
-    throw CaseError(path.string() + ": cannot be written (" + why + ")", path.string());
-  };
-  if (fd < 0) fail(std::strerror(errno));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+  // Through a temporary file beside it, renamed over it once complete.
+  try {
+    const ui::FileUpdateLock lock(path);
+    if (ui::replaceFile(path, text)) return;
+  } catch (const std::system_error&) {
   }
-  const std::string why = std::strerror(errno);
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(pattern.c_str(), path.c_str()) == 0) return;
-  const std::string reason = ok ? std::strerror(errno) : why;
-  ::unlink(pattern.c_str());
-  fail(reason);
+  throw CaseError(path.string() + ": cannot be written", path.string());
 }
 
 namespace {
