@@ -41,6 +41,31 @@ TEST(HotInlet, StartsFromSection2AndSection3ReplacesItWhenHotter) {
   EXPECT_EQ(s.HotInletW, 0.02);
 }
 
+// A solver restored from a started engine's solver continues as that solver
+// would, on its own model state.
+TEST(Solver, RestoredSolverRunsAsTheOriginalOnItsOwnState) {
+  Engine e;
+  e.Main();
+  RotorSolver& original = e.frmMain.solver;
+  ModelState s = e.state;
+  const double startUpWout = e.state.Sect1Wout;
+  RotorSolver restored(s, e.frmMain.sorbent);
+  restored.restoreFrom(original);
+  restored.iterate();
+  restored.closeBalances();
+  // The restored solver wrote its own model state only.
+  EXPECT_NE(s.Sect1Wout, startUpWout);
+  EXPECT_EQ(e.state.Sect1Wout, startUpWout);
+  original.iterate();
+  original.closeBalances();
+  EXPECT_EQ(s.Sect1Wout, e.state.Sect1Wout);
+  EXPECT_EQ(s.Sect2Tout, e.state.Sect2Tout);
+  EXPECT_EQ(s.Wbalance, e.state.Wbalance);
+  EXPECT_EQ(restored.Wfinal, original.Wfinal);
+  EXPECT_EQ(restored.cycles, original.cycles);
+  EXPECT_EQ(restored.evaluations, original.evaluations);
+}
+
 // Window runs of the design case with each flow arrangement and cell model:
 // every one converges to a balanced periodic state.
 TEST(Solver, ArrangementsAndModelsConverge) {
