@@ -2,7 +2,9 @@
 // Moist-air properties of the engine. Temperatures in °C unless a name says
 // otherwise, humidity ratios in kg water per kg dry air, pressures in atm
 // unless a name says otherwise. Faults raise run-time errors (toolkit/fp.h).
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "toolkit/fp.h"
 
@@ -35,10 +37,21 @@ inline double LnSatPressIceRankine(double tempR) {
 // is evaluated: the other cannot change the result, and at or below absolute
 // zero both fail alike (a division by zero or the logarithm of a negative
 // number). The ice form's fourth power would overflow only beyond 1e77 °R.
-inline double SatPress(double tempC) {
-  const double tempR = tempC * 1.8 + 32 + kRankineOffset;
-  const double lnPsia = tempR <= kFreezingRankine ? LnSatPressIceRankine(tempR) : LnSatPressWaterRankine(tempR);
-  return fp::exp(lnPsia) / kStdAtmPsia;
+inline double RankineOfCelsius(double tempC) { return tempC * 1.8 + 32 + kRankineOffset; }
+inline double LnSatPressRankine(double tempR) {
+  return tempR <= kFreezingRankine ? LnSatPressIceRankine(tempR) : LnSatPressWaterRankine(tempR);
+}
+inline double SatPressOfLn(double lnPsia) { return fp::exp(lnPsia) / kStdAtmPsia; }
+inline double SatPress(double tempC) { return SatPressOfLn(LnSatPressRankine(RankineOfCelsius(tempC))); }
+
+// Saturation vapour pressures of several temperatures, each as SatPress gives
+// it: every logarithm first, then every exponential, so that the independent
+// evaluations overlap.
+template <std::size_t N>
+void SatPressOfEach(const std::array<double, N>& tempC, std::array<double, N>& psat) {
+  std::array<double, N> lnPsia;
+  for (std::size_t i = 0; i < N; ++i) lnPsia[i] = LnSatPressRankine(RankineOfCelsius(tempC[i]));
+  for (std::size_t i = 0; i < N; ++i) psat[i] = SatPressOfLn(lnPsia[i]);
 }
 
 // Humidity ratio from vapour pressure pv and total pressure p (same unit),

@@ -153,82 +153,130 @@ double RotorSolver::loadingIsotherm(double wd) const {
 // One cell of depth dx through one time step dt with the air that passes it:
 // air and matrix reach a common temperature, water moves by the rate law of
 // the selected model, and the air leaves at the enthalpy of the mix.
-double RotorSolver::cellStep(const Pass& pass, int j) {
-  const double wa = Wa[j], wd = Wd[j];
+void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td,
+                            double wd) const {
+  cell.j = j;
+  cell.wa = wa;
+  cell.wd = wd;
   const double ca = pass.g * pass.dt * (c.CpAir + c.CpVapor * wa);
   const double cm = RhoMatrix * dx * (wd + c.CpMatrix);
-  const double tMix = div(ca * Ta[j] + cm * Td[j], ca + cm);
-  double tGuess = tMix;
-  const double hMix = Enthalpy(tMix, wa);
-  const double pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
-  const double k = pass.kRate;
+  const double tMix = div(ca * ta + cm * td, ca + cm);
+  cell.tGuess = tMix;
+  cell.hMix = Enthalpy(tMix, wa);
+  cell.pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
+  cell.rhIsoKnown = false;
+}
 
-  // The equilibrium RH of the matrix depends on the loading alone, except
-  // the humidity-ratio law's Brandemeuhl form, which takes the cell's own
-  // Psat. The loading-only value is taken once, after the first saturation
-  // pressure of the step (where the original order would meet its faults).
-  const bool rhFollowsPsat = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
-  double rhIso = 0;
-  bool rhIsoKnown = false;
+// The equilibrium RH of the matrix depends on the loading alone, except the
+// humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
+// loading-only value is taken once, after the first saturation pressure of
+// the step (where the original order would meet its faults).
+bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals) {
+  ++evals;
+  return settleCell(cell, pass, SatPress(cell.tGuess), iter);
+}
+
+bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter) {
+  const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
+  const double k = pass.kRate;
   auto matrixRH = [&] {
-    if (!rhIsoKnown) {
-      rhIso = loadingIsotherm(wd);
-      rhIsoKnown = true;
+    if (!cell.rhIsoKnown) {
+      cell.rhIso = loadingIsotherm(wd);
+      cell.rhIsoKnown = true;
     }
-    return rhIso;
+    return cell.rhIso;
   };
 
-  for (;;) {
-    ++evaluations;
-    const double psat = SatPress(tGuess);
-    double dWd = 0;
-    switch (sel.model) {
-      case CellModel::Loading: {
-        const double wEq = cellLoadingLaw(div(pv, psat));
-        dWd = (wEq - wd) * k * pass.dt;
-        break;
-      }
-      case CellModel::VapourPressure:
-      case CellModel::HumidityRatio: {
-        double rhEq = rhFollowsPsat
-                          ? sorbent::RHe7(wd, psat, sorbent_->DesFract, sorbent_->IsoShape, *sorbent_)
-                          : matrixRH();
-        if (rhEq > RHmax) rhEq = RHmax;
-        if (rhEq < pass.rhMin) rhEq = pass.rhMin;
-        const double pvEq = rhEq * psat;
-        const double waEq = div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
-        dWd = sel.model == CellModel::VapourPressure ? (pv - pvEq) * k * pass.dt : (wa - waEq) * k * pass.dt;
-        break;
-      }
-      case CellModel::Combined: {
-        const double wEq = sorbent::eW(div(pv, psat), *sorbent_);
-        const double dA = (wEq - wd) * (k / 25) * pass.dt;
-        double rhEq = matrixRH();
-        if (rhEq > 1) rhEq = 1;
-        if (rhEq < pass.rhMin) rhEq = pass.rhMin;
-        const double dB = (pv - rhEq * psat) * k * pass.dt;
-        dWd = (dA + dB) / 2;
-        break;
-      }
+  double dWd = 0;
+  switch (sel.model) {
+    case CellModel::Loading: {
+      const double wEq = cellLoadingLaw(div(pv, psat));
+      dWd = (wEq - wd) * k * pass.dt;
+      break;
     }
-    double wdNew = fp::checked(wd + dWd);
-    if (wdNew < Wmin) wdNew = Wmin;
-    if (wdNew > Wmax) wdNew = Wmax;
-    WdNew[j] = wdNew;
-    dWd = wdNew - wd;
-    const double dWa = div(dWd * dx * RhoMatrix, pass.gdt);
-    WaOut[j] = wa - dWa;
-    const double tCell = TempFromEnthalpy(hMix, WaOut[j]);
-
-    const double tAvg = (tGuess + tCell) / 2;
-    if (std::abs(tGuess - tAvg) <= kCellTempTolC) return tCell;
-    tGuess = tAvg;
-    ++cellIter_;
-    if (cellIter_ > kMaxCellIter) return (tAvg + tCell) / 2;
+    case CellModel::VapourPressure:
+    case CellModel::HumidityRatio: {
+      const bool rhFollowsPsat = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
+      double rhEq = rhFollowsPsat ? sorbent::RHe7(wd, psat, sorbent_->DesFract, sorbent_->IsoShape, *sorbent_)
+                                  : matrixRH();
+      if (rhEq > RHmax) rhEq = RHmax;
+      if (rhEq < pass.rhMin) rhEq = pass.rhMin;
+      const double pvEq = rhEq * psat;
+      const double waEq = div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
+      dWd = sel.model == CellModel::VapourPressure ? (pv - pvEq) * k * pass.dt : (wa - waEq) * k * pass.dt;
+      break;
+    }
+    case CellModel::Combined: {
+      const double wEq = sorbent::eW(div(pv, psat), *sorbent_);
+      const double dA = (wEq - wd) * (k / 25) * pass.dt;
+      double rhEq = matrixRH();
+      if (rhEq > 1) rhEq = 1;
+      if (rhEq < pass.rhMin) rhEq = pass.rhMin;
+      const double dB = (pv - rhEq * psat) * k * pass.dt;
+      dWd = (dA + dB) / 2;
+      break;
+    }
   }
+  double wdNew = fp::checked(wd + dWd);
+  if (wdNew < Wmin) wdNew = Wmin;
+  if (wdNew > Wmax) wdNew = Wmax;
+  WdNew[cell.j] = wdNew;
+  dWd = wdNew - wd;
+  const double dWa = div(dWd * dx * RhoMatrix, pass.gdt);
+  const double waOut = wa - dWa;
+  WaOut[cell.j] = waOut;
+  const double tCell = TempFromEnthalpy(cell.hMix, waOut);
+
+  // The next guess is the mean of this one and the mix's temperature; after
+  // the last iteration the cell takes the mean of the two once more.
+  // (Written without branches on the outcome, so that the evaluations of
+  // other cells stepped alongside go on.)
+  const double tAvg = (cell.tGuess + tCell) / 2;
+  const bool settled = std::abs(cell.tGuess - tAvg) <= kCellTempTolC;
+  iter = static_cast<std::int16_t>(iter + !settled);
+  const bool exhausted = !settled & (iter > kMaxCellIter);
+  cell.tCell = exhausted ? (tAvg + tCell) / 2 : tCell;
+  cell.tGuess = tAvg;  // read again only while unsettled
+  return settled | exhausted;
+}
+
+double RotorSolver::cellStep(const Pass& pass, int j) {
+  Cell cell;
+  beginCell(cell, pass, j, Ta[j], Wa[j], Td[j], Wd[j]);
+  while (!evaluateCell(cell, pass, cellIter_, evaluations)) {
+  }
+  return cell.tCell;
 }
 
 void RotorSolver::marchSection(const Pass& pass) {
+  if (!interleaveCells) return marchSequential(pass);
+  // What a pass changes, to start it again in the sequential order when a
+  // cell faults: that order meets the first fault, as the pass's error.
+  struct Saved {
+    Profile wd, wdNew, wa, waOut, ta, taOut, td, tdNew;
+    std::int16_t cellIter;
+    double passTout, passWout;
+  };
+  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
+  try {
+    marchWavefront(pass);
+  } catch (const RuntimeError&) {
+    Wd = saved.wd;
+    WdNew = saved.wdNew;
+    Wa = saved.wa;
+    WaOut = saved.waOut;
+    Ta = saved.ta;
+    TaOut = saved.taOut;
+    Td = saved.td;
+    TdNew = saved.tdNew;
+    cellIter_ = saved.cellIter;
+    s_->PassTout = saved.passTout;
+    s_->PassWout = saved.passWout;
+    marchSequential(pass);
+  }
+}
+
+void RotorSolver::marchSequential(const Pass& pass) {
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
   double sumT = 0, sumW = 0;
@@ -250,6 +298,92 @@ void RotorSolver::marchSection(const Pass& pass) {
     s_->PassTout = sumT / TimeSteps;
     s_->PassWout = sumW / TimeSteps;
   }
+}
+
+// Cell (i, j) takes the air of (i, j - 1) and the matrix of (i - 1, j). Each
+// lane marches one time step through the depth and carries its air from
+// cell to cell; a lane starts a cell once the lane of the step before has
+// left it. Every round evaluates each lane's cell once, so the evaluations
+// of different cells overlap; a lane that finishes its step takes the next
+// step not yet taken. The steps finish in their order, which is the order of
+// the outlet sums.
+void RotorSolver::marchWavefront(const Pass& pass) {
+  const int cells = static_cast<int>(DepthCells);
+  const int steps = static_cast<int>(TimeSteps);
+  if (cells <= 0 || steps <= 0) return marchSequential(pass);
+
+  struct Lane {
+    int step = -1;    // the time step it marches; -1: none left
+    int j = 0;        // cells of the step done
+    bool busy = false;
+    double ta = 0, wa = 0;  // air entering its next cell
+    std::int16_t iter = 1;
+    Cell cell;
+  };
+  std::array<Lane, kWavefrontLanes> lanes;
+  for (int k = 0; k < kWavefrontLanes && k < steps; ++k) {
+    lanes[k].step = k;
+    lanes[k].ta = pass.tin;
+    lanes[k].wa = pass.win;
+  }
+  lanes[0].iter = cellIter_;  // the first cell of the pass starts from the persisting count
+  Ta[0] = pass.tin;
+  Wa[0] = pass.win;
+
+  long evals = 0;
+  double sumT = 0, sumW = 0;
+  int stepsLeft = steps;
+  while (stepsLeft > 0) {
+    // Start the cells whose matrix is ready.
+    for (int k = 0; k < kWavefrontLanes; ++k) {
+      Lane& lane = lanes[k];
+      if (lane.step < 0 || lane.busy) continue;
+      const Lane& before = lanes[(k + kWavefrontLanes - 1) % kWavefrontLanes];
+      if (lane.step > 0 && before.step == lane.step - 1 && before.j <= lane.j) continue;
+      beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      lane.busy = true;
+    }
+    // One evaluation of every cell in progress, the saturation pressures of
+    // all lanes first (an idle lane's is not used).
+    std::array<double, kWavefrontLanes> tGuess, psat;
+    for (int k = 0; k < kWavefrontLanes; ++k) tGuess[k] = lanes[k].cell.tGuess;
+    psychro::SatPressOfEach(tGuess, psat);
+    std::array<bool, kWavefrontLanes> done{};
+    for (int k = 0; k < kWavefrontLanes; ++k) {
+      if (!lanes[k].busy) continue;
+      ++evals;
+      done[k] = settleCell(lanes[k].cell, pass, psat[k], lanes[k].iter);
+    }
+    // Settled cells pass their air on and leave their matrix.
+    for (int k = 0; k < kWavefrontLanes; ++k) {
+      if (!done[k]) continue;
+      Lane& lane = lanes[k];
+      const int j = lane.j;
+      const double tCell = lane.cell.tCell;
+      TaOut[j] = tCell;
+      TdNew[j] = tCell;
+      Wa[j + 1] = WaOut[j];
+      Ta[j + 1] = TaOut[j];
+      Td[j] = TdNew[j];
+      Wd[j] = WdNew[j];
+      lane.ta = tCell;
+      lane.wa = WaOut[j];
+      lane.busy = false;
+      lane.iter = 1;
+      if (++lane.j < cells) continue;
+      sumT += tCell;
+      sumW += lane.wa;
+      s_->PassTout = sumT / TimeSteps;
+      s_->PassWout = sumW / TimeSteps;
+      --stepsLeft;
+      lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
+      lane.j = 0;
+      lane.ta = pass.tin;
+      lane.wa = pass.win;
+    }
+  }
+  cellIter_ = 1;
+  evaluations += evals;
 }
 
 void RotorSolver::reverseProfiles() {

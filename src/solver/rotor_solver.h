@@ -20,6 +20,7 @@ inline constexpr double kCellTempTolC = 0.1;     // temperature iteration of a c
 inline constexpr double kCycleTempTolC = 0.01;   // process outlet between cycles, °C
 inline constexpr double kCycleWbalTolPct = 0.05; // moisture balance, %
 inline constexpr double kHeatRatioMinDW = 1e-5;  // below it the heat per water is "n/a"
+inline constexpr int kWavefrontLanes = 4;        // cells of an anti-diagonal stepped together
 
 // Specific heats (BTU/(lb·°F) = kcal/(kg·°C)) and the molar mass ratio.
 struct EngineConstants {
@@ -93,6 +94,9 @@ class RotorSolver {
   int maxCycles = kMaxCycles;          // bound of the cyclic iteration
   const CancelFlag* cancel = nullptr;  // the owner's stop request, looked at once per cycle
   double FactorA = 0;                  // factor "a" of the process air, shown on the window
+  // Step the cells of an anti-diagonal of a pass together; the results, the
+  // counters and the errors are the same either way.
+  bool interleaveCells = true;
 
   // Results of the first phase: the hottest inlet (°C), the RH bounds of
   // the matrix, the reference saturation pressure (atm) and the loading
@@ -142,6 +146,19 @@ class RotorSolver {
     double tin = 0, win = 0;
   };
 
+  // One cell through one time step while its temperature iterates: the air
+  // that enters it, the matrix it holds, and the values of its mix.
+  struct Cell {
+    int j = 0;                 // depth index
+    double wa = 0, wd = 0;     // entering air's humidity ratio, matrix loading, kg/kg
+    double hMix = 0;           // enthalpy of the mix, kJ/kg dry air
+    double pv = 0;             // vapour pressure of the air, atm
+    double tGuess = 0;         // temperature of the current evaluation, °C
+    double rhIso = 0;          // equilibrium RH of the loading, once taken
+    bool rhIsoKnown = false;
+    double tCell = 0;          // the settled temperature, °C
+  };
+
   double equilibriumLoading(double rh) const;
   double cellLoadingLaw(double rhAir) const;  // the loading law's equilibrium loading
   double loadingIsotherm(double wd) const;
@@ -149,10 +166,25 @@ class RotorSolver {
   // balances take it (section 3 only when present).
   double sumOverSections(double d1, double d2, double d3) const;
   void moistureChanges();  // dW1, dW2, dW3 of the last cycle
+  // A cell (depth index j) of a pass with the air (°C, kg/kg) that enters it
+  // and the matrix (°C, kg/kg) it holds: air and matrix mix.
+  void beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td, double wd) const;
+  // One evaluation of the cell's moisture and temperature; true when its
+  // temperature has settled (or its iterations, counted in iter, ran out).
+  bool evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals);
+  // The evaluation after the saturation pressure at the current guess.
+  bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter);
   // One cell (depth index j) of a pass through one time step; returns the
   // common temperature of its air and matrix, °C.
   double cellStep(const Pass& pass, int j);
+  // A section pass: every time step through every cell of the depth.
   void marchSection(const Pass& pass);
+  void marchSequential(const Pass& pass);
+  // The same pass with the cells of an anti-diagonal (time step i, depth j;
+  // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
+  // operations in the sequential order. A fault leaves the profiles partly
+  // advanced.
+  void marchWavefront(const Pass& pass);
   void reverseProfiles();
   Pass beginPass(int section, double g, double fraction, double tin, double win);
   void processPass();
