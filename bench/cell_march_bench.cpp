@@ -38,6 +38,7 @@ double evaluationChain(long n, double tStart) {
     if (rhEq > rhMax) rhEq = rhMax;
     if (rhEq < rhMin) rhEq = rhMin;
     const double pvEq = rhEq * psat;
+    benchmark::DoNotOptimize(fp::div(psychro::kMolWeightRatio * pvEq, 1.0 - pvEq));  // the air in equilibrium
     double dWd = (pv - pvEq) * k * dt;
     double wdNew = fp::checked(wd + dWd);
     if (wdNew < wMin) wdNew = wMin;

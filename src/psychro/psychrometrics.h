@@ -2,9 +2,7 @@
 // Moist-air properties of the engine. Temperatures in °C unless a name says
 // otherwise, humidity ratios in kg water per kg dry air, pressures in atm
 // unless a name says otherwise. Faults raise run-time errors (toolkit/fp.h).
-#include <array>
 #include <cmath>
-#include <cstddef>
 
 #include "toolkit/fp.h"
 
@@ -44,14 +42,14 @@ inline double LnSatPressRankine(double tempR) {
 inline double SatPressOfLn(double lnPsia) { return fp::exp(lnPsia) / kStdAtmPsia; }
 inline double SatPress(double tempC) { return SatPressOfLn(LnSatPressRankine(RankineOfCelsius(tempC))); }
 
-// Saturation vapour pressures of several temperatures, each as SatPress gives
-// it: every logarithm first, then every exponential, so that the independent
-// evaluations overlap.
-template <std::size_t N>
-void SatPressOfEach(const std::array<double, N>& tempC, std::array<double, N>& psat) {
-  std::array<double, N> lnPsia;
-  for (std::size_t i = 0; i < N; ++i) lnPsia[i] = LnSatPressRankine(RankineOfCelsius(tempC[i]));
-  for (std::size_t i = 0; i < N; ++i) psat[i] = SatPressOfLn(lnPsia[i]);
+// Saturation vapour pressures of n temperatures, each as SatPress gives it:
+// every logarithm first, then every exponential, so that the independent
+// evaluations overlap. At most kSatPressBatch at once.
+inline constexpr int kSatPressBatch = 8;
+inline void SatPressOfEach(const double* tempC, double* psat, int n) {
+  double lnPsia[kSatPressBatch];
+  for (int i = 0; i < n; ++i) lnPsia[i] = LnSatPressRankine(RankineOfCelsius(tempC[i]));
+  for (int i = 0; i < n; ++i) psat[i] = SatPressOfLn(lnPsia[i]);
 }
 
 // Humidity ratio from vapour pressure pv and total pressure p (same unit),

@@ -153,8 +153,7 @@ double RotorSolver::loadingIsotherm(double wd) const {
 // One cell of depth dx through one time step dt with the air that passes it:
 // air and matrix reach a common temperature, water moves by the rate law of
 // the selected model, and the air leaves at the enthalpy of the mix.
-void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td,
-                            double wd) const {
+void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td, double wd) const {
   cell.j = j;
   cell.wa = wa;
   cell.wd = wd;
@@ -167,16 +166,17 @@ void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, doub
   cell.rhIsoKnown = false;
 }
 
-// The equilibrium RH of the matrix depends on the loading alone, except the
-// humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
-// loading-only value is taken once, after the first saturation pressure of
-// the step (where the original order would meet its faults).
 bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals) {
   ++evals;
   return settleCell(cell, pass, SatPress(cell.tGuess), iter);
 }
 
-bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter) {
+// The equilibrium RH of the matrix depends on the loading alone, except the
+// humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
+// loading-only value is taken once, after the first saturation pressure of
+// the step (where the step's order meets its faults).
+[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
+                                                           std::int16_t& iter) {
   const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
   const double k = pass.kRate;
   auto matrixRH = [&] {
@@ -197,8 +197,8 @@ bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat, std::int
     case CellModel::VapourPressure:
     case CellModel::HumidityRatio: {
       const bool rhFollowsPsat = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
-      double rhEq = rhFollowsPsat ? sorbent::RHe7(wd, psat, sorbent_->DesFract, sorbent_->IsoShape, *sorbent_)
-                                  : matrixRH();
+      double rhEq =
+          rhFollowsPsat ? sorbent::RHe7(wd, psat, sorbent_->DesFract, sorbent_->IsoShape, *sorbent_) : matrixRH();
       if (rhEq > RHmax) rhEq = RHmax;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double pvEq = rhEq * psat;
@@ -308,13 +308,14 @@ void RotorSolver::marchSequential(const Pass& pass) {
 // step not yet taken. The steps finish in their order, which is the order of
 // the outlet sums.
 void RotorSolver::marchWavefront(const Pass& pass) {
+  static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
   if (cells <= 0 || steps <= 0) return marchSequential(pass);
 
   struct Lane {
-    int step = -1;    // the time step it marches; -1: none left
-    int j = 0;        // cells of the step done
+    int step = -1;  // the time step it marches; -1: none left
+    int j = 0;      // cells of the step done
     bool busy = false;
     double ta = 0, wa = 0;  // air entering its next cell
     std::int16_t iter = 1;
@@ -330,6 +331,9 @@ void RotorSolver::marchWavefront(const Pass& pass) {
   Ta[0] = pass.tin;
   Wa[0] = pass.win;
 
+  // Does the cell's law take the equilibrium RH of the loading alone?
+  const bool psatRH = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
+  const bool loadingRH = sel.model == CellModel::Combined || (sel.model != CellModel::Loading && !psatRH);
   long evals = 0;
   double sumT = 0, sumW = 0;
   int stepsLeft = steps;
@@ -344,16 +348,31 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       lane.busy = true;
     }
     // One evaluation of every cell in progress, the saturation pressures of
-    // all lanes first (an idle lane's is not used).
+    // all of them first.
     std::array<double, kWavefrontLanes> tGuess, psat;
-    for (int k = 0; k < kWavefrontLanes; ++k) tGuess[k] = lanes[k].cell.tGuess;
-    psychro::SatPressOfEach(tGuess, psat);
-    std::array<bool, kWavefrontLanes> done{};
-    for (int k = 0; k < kWavefrontLanes; ++k) {
-      if (!lanes[k].busy) continue;
-      ++evals;
-      done[k] = settleCell(lanes[k].cell, pass, psat[k], lanes[k].iter);
+    std::array<int, kWavefrontLanes> busy;
+    int nBusy = 0;
+    for (int k = 0; k < kWavefrontLanes; ++k)
+      if (lanes[k].busy) {
+        busy[nBusy] = k;
+        tGuess[nBusy++] = lanes[k].cell.tGuess;
+      }
+    psychro::SatPressOfEach(tGuess.data(), psat.data(), nBusy);
+    // Then the equilibrium RH of the loadings of the cells just begun, which
+    // each cell takes after its first saturation pressure.
+    if (loadingRH) {
+      for (Lane& lane : lanes) {
+        if (!lane.busy || lane.cell.rhIsoKnown) continue;
+        lane.cell.rhIso = loadingIsotherm(lane.cell.wd);
+        lane.cell.rhIsoKnown = true;
+      }
     }
+    std::array<bool, kWavefrontLanes> done{};
+    for (int b = 0; b < nBusy; ++b) {
+      Lane& lane = lanes[busy[b]];
+      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter);
+    }
+    evals += nBusy;
     // Settled cells pass their air on and leave their matrix.
     for (int k = 0; k < kWavefrontLanes; ++k) {
       if (!done[k]) continue;
@@ -569,7 +588,7 @@ void RotorSolver::closeBalances() {
 
 double DeltaP(double rotorDepthMM, double velocityFpm, double tempF, double pRatio) {
   const double vc = div(velocityFpm * (tempF + 459.67) / 527.67, pRatio);  // ft/min of standard air
-  const double per400mm = 0.002480046 * vc + 1.4567e-6 * vc * vc;        // in. WC per 400 mm
+  const double per400mm = 0.002480046 * vc + 1.4567e-6 * vc * vc;          // in. WC per 400 mm
   return per400mm * rotorDepthMM / 400 * 0.95;
 }
 

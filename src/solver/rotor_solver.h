@@ -16,11 +16,11 @@ namespace zelbar {
 inline constexpr int kProfileSize = 27;  // indices 0..26 of the profile arrays
 inline constexpr int kMaxCycles = 10000;
 inline constexpr int kMaxCellIter = 20;
-inline constexpr double kCellTempTolC = 0.1;     // temperature iteration of a cell, °C
-inline constexpr double kCycleTempTolC = 0.01;   // process outlet between cycles, °C
-inline constexpr double kCycleWbalTolPct = 0.05; // moisture balance, %
-inline constexpr double kHeatRatioMinDW = 1e-5;  // below it the heat per water is "n/a"
-inline constexpr int kWavefrontLanes = 4;        // cells of an anti-diagonal stepped together
+inline constexpr double kCellTempTolC = 0.1;      // temperature iteration of a cell, °C
+inline constexpr double kCycleTempTolC = 0.01;    // process outlet between cycles, °C
+inline constexpr double kCycleWbalTolPct = 0.05;  // moisture balance, %
+inline constexpr double kHeatRatioMinDW = 1e-5;   // below it the heat per water is "n/a"
+inline constexpr int kWavefrontLanes = 4;         // cells of an anti-diagonal stepped together
 
 // Specific heats (BTU/(lb·°F) = kcal/(kg·°C)) and the molar mass ratio.
 struct EngineConstants {
@@ -41,11 +41,11 @@ std::optional<CellModel> cellModelOfOption(int option);
 
 // Isotherm families, numbered as the window's check boxes.
 enum class Isotherm : std::uint8_t {
-  Segmented = 0,    // six-segment piecewise-linear
+  Segmented = 0,  // six-segment piecewise-linear
   Langmuir = 1,
   Freundlich = 2,
   Brandemeuhl = 3,
-  Polynomial = 6,   // sixth-order, equilibrium RH from the loading only
+  Polynomial = 6,  // sixth-order, equilibrium RH from the loading only
 };
 
 // The checked isotherm families. Where several are checked, each is
@@ -138,25 +138,25 @@ class RotorSolver {
   // One pass of the matrix through a section: what every cell of it shares.
   struct Pass {
     int section = 1;
-    double g = 0;       // air mass flux, kg/(h·m²)
-    double dt = 0;      // time step, h
-    double gdt = 0;     // air per face area and time step, kg/m²
-    double kRate = 0;   // rate constant of the section, 1/h
-    double rhMin = 0;   // lower RH bound of the matrix in the section
+    double g = 0;      // air mass flux, kg/(h·m²)
+    double dt = 0;     // time step, h
+    double gdt = 0;    // air per face area and time step, kg/m²
+    double kRate = 0;  // rate constant of the section, 1/h
+    double rhMin = 0;  // lower RH bound of the matrix in the section
     double tin = 0, win = 0;
   };
 
   // One cell through one time step while its temperature iterates: the air
   // that enters it, the matrix it holds, and the values of its mix.
   struct Cell {
-    int j = 0;                 // depth index
-    double wa = 0, wd = 0;     // entering air's humidity ratio, matrix loading, kg/kg
-    double hMix = 0;           // enthalpy of the mix, kJ/kg dry air
-    double pv = 0;             // vapour pressure of the air, atm
-    double tGuess = 0;         // temperature of the current evaluation, °C
-    double rhIso = 0;          // equilibrium RH of the loading, once taken
+    int j = 0;              // depth index
+    double wa = 0, wd = 0;  // entering air's humidity ratio, matrix loading, kg/kg
+    double hMix = 0;        // enthalpy of the mix, kJ/kg dry air
+    double pv = 0;          // vapour pressure of the air, atm
+    double tGuess = 0;      // temperature of the current evaluation, °C
+    double rhIso = 0;       // equilibrium RH of the loading, once taken
     bool rhIsoKnown = false;
-    double tCell = 0;          // the settled temperature, °C
+    double tCell = 0;  // the settled temperature, °C
   };
 
   double equilibriumLoading(double rh) const;

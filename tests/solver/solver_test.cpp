@@ -139,7 +139,8 @@ TEST(Solver, InterleavedMarchEqualsTheSequentialMarch) {
          h.iRPH = 0;
        },
        false},
-      {"loading law, Freundlich and Brandemeuhl, fast transfer", [&](clsZelbar& h, FrmMain& w) {
+      {"loading law, Freundlich and Brandemeuhl, fast transfer",
+       [&](clsZelbar& h, FrmMain& w) {
          applyDesignCase(h);
          h.iSect1Ti = 35.45239415796898;
          h.iSect1Wi = 185.51647452698913;
