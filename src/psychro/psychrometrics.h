@@ -35,10 +35,21 @@ inline double LnSatPressIceRankine(double tempR) {
 // is evaluated: the other cannot change the result, and at or below absolute
 // zero both fail alike (a division by zero or the logarithm of a negative
 // number). The ice form's fourth power would overflow only beyond 1e77 °R.
-inline double SatPress(double tempC) {
-  const double tempR = tempC * 1.8 + 32 + kRankineOffset;
-  const double lnPsia = tempR <= kFreezingRankine ? LnSatPressIceRankine(tempR) : LnSatPressWaterRankine(tempR);
-  return fp::exp(lnPsia) / kStdAtmPsia;
+inline double RankineOfCelsius(double tempC) { return tempC * 1.8 + 32 + kRankineOffset; }
+inline double LnSatPressRankine(double tempR) {
+  return tempR <= kFreezingRankine ? LnSatPressIceRankine(tempR) : LnSatPressWaterRankine(tempR);
+}
+inline double SatPressOfLn(double lnPsia) { return fp::exp(lnPsia) / kStdAtmPsia; }
+inline double SatPress(double tempC) { return SatPressOfLn(LnSatPressRankine(RankineOfCelsius(tempC))); }
+
+// Saturation vapour pressures of n temperatures, each as SatPress gives it:
+// every logarithm first, then every exponential, so that the independent
+// evaluations overlap. At most kSatPressBatch at once.
+inline constexpr int kSatPressBatch = 8;
+inline void SatPressOfEach(const double* tempC, double* psat, int n) {
+  double lnPsia[kSatPressBatch];
+  for (int i = 0; i < n; ++i) lnPsia[i] = LnSatPressRankine(RankineOfCelsius(tempC[i]));
+  for (int i = 0; i < n; ++i) psat[i] = SatPressOfLn(lnPsia[i]);
 }
 
 // Humidity ratio from vapour pressure pv and total pressure p (same unit),

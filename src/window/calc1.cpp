@@ -15,9 +15,8 @@ constexpr int kValtropeModel = 4;  // optModel(4): no transfer law
 // The caption of the isotherm that sets the loading bounds: the last checked
 // of Segmented, Langmuir, Freundlich and Brandemeuhl.
 std::string boundingIsotherm(const FrmMain& w, const CellSelections& sel) {
-  const bool checked[] = {sel.iso0, sel.iso1, sel.iso2, sel.iso3};
-  for (int i = 3; i >= 0; --i)
-    if (checked[i]) return w.chkIso(i).caption();
+  for (Isotherm f : {Isotherm::Brandemeuhl, Isotherm::Freundlich, Isotherm::Langmuir, Isotherm::Segmented})
+    if (sel.isotherms.has(f)) return w.chkIso(static_cast<int>(f)).caption();
   return {};
 }
 
@@ -40,16 +39,14 @@ RuntimeError noRoomForDrying(const FrmMain& w, const RotorSolver& r) {
 
 }  // namespace
 
-CellSelections FrmMain::readSelections() const {
-  CellSelections sel;
-  sel.model = -1;
+CellSelections FrmMain::readSelections(int& modelOption) const {
+  modelOption = -1;
   for (int i = 0; i <= 4; ++i)
-    if (optModel(i).value()) sel.model = i;
-  sel.iso0 = chkIso(0).value() == 1;
-  sel.iso1 = chkIso(1).value() == 1;
-  sel.iso2 = chkIso(2).value() == 1;
-  sel.iso3 = chkIso(3).value() == 1;
-  sel.iso6 = chkIso(6).value() == 1;
+    if (optModel(i).value()) modelOption = i;
+  CellSelections sel;
+  for (Isotherm f :
+       {Isotherm::Segmented, Isotherm::Langmuir, Isotherm::Freundlich, Isotherm::Brandemeuhl, Isotherm::Polynomial})
+    if (chkIso(static_cast<int>(f)).value() == 1) sel.isotherms.add(f);
   sel.rhMin3Positive = num(*txtRHmin3) / 100 > 0;
   return sel;
 }
@@ -105,9 +102,12 @@ void FrmMain::Calc1() {
   r.startProcessInlet();
   r.capacityRatios();
 
-  r.sel = readSelections();
-  if (r.sel.model == kValtropeModel) raise(err::kNoTransferLaw);
-  if (r.sel.model < 0 || r.sel.model > 3) raise(err::kNoIsotherm);
+  int modelOption = -1;
+  r.sel = readSelections(modelOption);
+  if (modelOption == kValtropeModel) raise(err::kNoTransferLaw);
+  const std::optional<CellModel> model = cellModelOfOption(modelOption);
+  if (!model) raise(err::kNoIsotherm);
+  r.sel.model = *model;
   try {
     r.loadingBounds();
   } catch (const RuntimeError& e) {

@@ -204,7 +204,8 @@ class FrmMain : public ui::Window {
   void CheckInletSaturation();
   // Solver steps that read and write the window.
   void refreshSectionInputs();
-  CellSelections readSelections() const;
+  // The isotherm selections, and the index of the selected model option (-1: none).
+  CellSelections readSelections(int& modelOption) const;
   void showResults();
   void writeRangeLimit(ui::TextBox& box, double limitIP, int quantity);
 };

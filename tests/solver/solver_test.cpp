@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "component/cls_zelbar.h"
+#include "component/design_case.h"
 #include "model/engine.h"
 #include "solver/rotor_solver.h"
+#include "support/run_time_error.h"
 
 namespace zelbar {
 namespace {
@@ -41,6 +48,31 @@ TEST(HotInlet, StartsFromSection2AndSection3ReplacesItWhenHotter) {
   EXPECT_EQ(s.HotInletW, 0.02);
 }
 
+// A solver restored from a started engine's solver continues as that solver
+// would, on its own model state.
+TEST(Solver, RestoredSolverRunsAsTheOriginalOnItsOwnState) {
+  Engine e;
+  e.Main();
+  RotorSolver& original = e.frmMain.solver;
+  ModelState s = e.state;
+  const double startUpWout = e.state.Sect1Wout;
+  RotorSolver restored(s, e.frmMain.sorbent);
+  restored.restoreFrom(original);
+  restored.iterate();
+  restored.closeBalances();
+  // The restored solver wrote its own model state only.
+  EXPECT_NE(s.Sect1Wout, startUpWout);
+  EXPECT_EQ(e.state.Sect1Wout, startUpWout);
+  original.iterate();
+  original.closeBalances();
+  EXPECT_EQ(s.Sect1Wout, e.state.Sect1Wout);
+  EXPECT_EQ(s.Sect2Tout, e.state.Sect2Tout);
+  EXPECT_EQ(s.Wbalance, e.state.Wbalance);
+  EXPECT_EQ(restored.Wfinal, original.Wfinal);
+  EXPECT_EQ(restored.cycles, original.cycles);
+  EXPECT_EQ(restored.evaluations, original.evaluations);
+}
+
 // Window runs of the design case with each flow arrangement and cell model:
 // every one converges to a balanced periodic state.
 TEST(Solver, ArrangementsAndModelsConverge) {
@@ -77,6 +109,82 @@ TEST(Solver, ArrangementsAndModelsConverge) {
     EXPECT_NEAR(e.state.Tbalance, 0, 1e-9) << c.what;
     EXPECT_LT(e.state.Sect1Wout, e.state.Sect1Wi) << c.what;
     EXPECT_GT(e.state.Sect2Wout, e.state.Sect2Wi) << c.what;
+  }
+}
+
+// The cells of an anti-diagonal stepped together give every number, count
+// and error of the march one cell after the other, in one engine's calls one
+// after another: a call that faults inside a pass and the calls after it
+// (which start from the cell-iteration counter it left) included.
+TEST(Solver, InterleavedMarchEqualsTheSequentialMarch) {
+  using Setup = std::function<void(clsZelbar&, FrmMain&)>;
+  auto model = [](int option, std::vector<int> isotherms, const char* k = nullptr) {
+    return [=](clsZelbar&, FrmMain& w) {
+      w.optModel(option).setValue(true);
+      for (int i : {0, 1, 2, 3, 6}) w.chkIso(i).setValue(0);
+      for (int i : isotherms) w.chkIso(i).setValue(1);
+      if (k) w.txtK->setText(k);
+    };
+  };
+  const struct {
+    const char* what;
+    Setup setup;
+    bool faults;
+  } calls[] = {
+      {"design case at 12 rev/h", [](clsZelbar& h, FrmMain&) { h.iRPH = 12; }, false},
+      {"three sections, speed search",
+       [](clsZelbar& h, FrmMain&) {
+         h.iSect3Fraction = 45;
+         h.iSect1Fraction = 225;
+         h.iRPH = 0;
+       },
+       false},
+      {"loading law, Freundlich and Brandemeuhl, fast transfer",
+       [&](clsZelbar& h, FrmMain& w) {
+         applyDesignCase(h);
+         h.iSect1Ti = 35.45239415796898;
+         h.iSect1Wi = 185.51647452698913;
+         h.iSect1Vel = 205.1708312162843;
+         h.iSect1Fraction = 240;
+         h.iSect2Ti = 191.0508474075196;
+         h.iSect2Wi = 23.053724116029162;
+         h.iSect2Vel = 629.7032991802555;
+         h.iSect2Fraction = 120;
+         h.iRPH = 8;
+         model(0, {2, 3}, "3000")(h, w);
+       },
+       true},
+      {"the design case after the fault",
+       [&](clsZelbar& h, FrmMain& w) {
+         applyDesignCase(h);
+         h.iRPH = 12;
+         model(1, {2}, "505")(h, w);
+       },
+       false},
+      {"loading law, segmented and Langmuir", model(0, {0, 1}), false},
+      {"humidity-ratio law, Brandemeuhl", model(2, {3}), false},
+      {"combined law", model(3, {2}), false},
+      {"vapour-pressure law, polynomial", model(1, {2, 6}), false},
+  };
+  Engine interleaved, sequential;
+  interleaved.Main();
+  sequential.Main();
+  sequential.frmMain.solver.interleaveCells = false;
+  clsZelbar a(interleaved), b(sequential);
+  applyDesignCase(a);
+  applyDesignCase(b);
+  for (const auto& call : calls) {
+    call.setup(a, interleaved.frmMain);
+    call.setup(b, sequential.frmMain);
+    const int errorA = testing::errorNumberOf([&] { a.Calculate(); });
+    const int errorB = testing::errorNumberOf([&] { b.Calculate(); });
+    EXPECT_EQ(errorA, errorB) << call.what;
+    EXPECT_EQ(errorA != 0, call.faults) << call.what;
+    for (const PropertyInfo& p : clsZelbarProperties())
+      EXPECT_EQ(a.get(p.n), b.get(p.n)) << call.what << ": " << p.name;
+    EXPECT_EQ(interleaved.frmMain.solver.cycles, sequential.frmMain.solver.cycles) << call.what;
+    EXPECT_EQ(interleaved.frmMain.solver.evaluations, sequential.frmMain.solver.evaluations) << call.what;
+    EXPECT_EQ(interleaved.frmMain.trials, sequential.frmMain.trials) << call.what;
   }
 }
 
