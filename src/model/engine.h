@@ -2,6 +2,8 @@
 // One engine: the application with its services, the shared model state, the
 // engine window and the override dialog. A process may hold several engines
 // side by side (batch tools); the component uses one for the whole process.
+// A started engine's values can be taken and set back cheaply
+// (model/engine_snapshot.h), so that independent cases need one start-up.
 #include "model/model_state.h"
 #include "toolkit/application.h"
 #include "window/frm_main.h"

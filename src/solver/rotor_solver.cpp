@@ -21,6 +21,70 @@ double massFlux(double velocityMps) { return velocityMps / units::kMpsPerFpm * 6
 
 }  // namespace
 
+void RotorSolver::restoreFrom(const RotorSolver& o) {
+  c = o.c;
+  sel = o.sel;
+  RhoMatrix = o.RhoMatrix;
+  TimeSteps = o.TimeSteps;
+  DepthCells = o.DepthCells;
+  Kp = o.Kp;
+  K3 = o.K3;
+  RHmin3 = o.RHmin3;
+  maxCycles = o.maxCycles;
+  Wd = o.Wd;
+  WdNew = o.WdNew;
+  Wa = o.Wa;
+  WaOut = o.WaOut;
+  Ta = o.Ta;
+  TaOut = o.TaOut;
+  Td = o.Td;
+  TdNew = o.TdNew;
+  G1 = o.G1;
+  G2 = o.G2;
+  G3 = o.G3;
+  t1 = o.t1;
+  t2 = o.t2;
+  t3 = o.t3;
+  tSect = o.tSect;
+  dx = o.dx;
+  dt = o.dt;
+  R1 = o.R1;
+  R2 = o.R2;
+  R3 = o.R3;
+  Rcur = o.Rcur;
+  TmaxIn = o.TmaxIn;
+  RHmin = o.RHmin;
+  RHmax = o.RHmax;
+  PsatRef = o.PsatRef;
+  Wmin = o.Wmin;
+  Wmax = o.Wmax;
+  SectNo = o.SectNo;
+  iStep = o.iStep;
+  jCell = o.jCell;
+  TinCur = o.TinCur;
+  WinCur = o.WinCur;
+  Gcur = o.Gcur;
+  dT1 = o.dT1;
+  dT2 = o.dT2;
+  dT3 = o.dT3;
+  dW1 = o.dW1;
+  dW2 = o.dW2;
+  dW3 = o.dW3;
+  dH1 = o.dH1;
+  dH2 = o.dH2;
+  dH3 = o.dH3;
+  TbalSum = o.TbalSum;
+  WbalSum = o.WbalSum;
+  FactorA = o.FactorA;
+  Wfinal = o.Wfinal;
+  CellIter = o.CellIter;
+  Tcell = o.Tcell;
+  cycles = o.cycles;
+  evaluations = o.evaluations;
+  sect1WoutUnscaled_ = o.sect1WoutUnscaled_;
+  convergenceWbalance_ = o.convergenceWbalance_;
+}
+
 void RotorSolver::clearProfiles() {
   for (Profile* p : {&Wd, &WdNew, &Wa, &WaOut, &Ta, &TaOut, &Td, &TdNew}) p->fill(0);
 }

@@ -38,6 +38,11 @@ class RotorSolver {
  public:
   RotorSolver(ModelState& s, const sorbent::SorbentParams& sorbent) : s_(s), sorbent_(sorbent) {}
 
+  // Takes every value of another solver (settings, profiles, per-run
+  // quantities, counters, the persisting cell-iteration counter), keeping
+  // this solver's own model state and sorbent parameters.
+  void restoreFrom(const RotorSolver& other);
+
   // Settings of the run, set by the caller before `prepare`.
   EngineConstants c;
   CellSelections sel;
