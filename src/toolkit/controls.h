@@ -47,6 +47,7 @@ class Window;
 // defaults. `text` is a text box's or notes box's text, or a caption;
 // `value` a check box's value, an option button's or menu item's state.
 struct ControlValues {
+  Kind kind = Kind::Label;  // not restored: a control keeps its kind
   int left = 0, top = 0, width = 0, height = 0;
   int tabIndex = -1;
   Font font;

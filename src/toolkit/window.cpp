@@ -14,6 +14,7 @@ std::string Control::fullName() const {
 
 ControlValues Control::values() const {
   ControlValues v;
+  v.kind = kind_;
   v.left = left;
   v.top = top;
   v.width = width;
