@@ -13,12 +13,16 @@ int defaultSearchJobs() {
   return static_cast<int>(std::clamp<unsigned>(cores, 1, kDefaultSearchJobsCap));
 }
 
-int searchJobsSetting(const ui::SettingsStore& settings, int fallback) {
-  const std::string text = settings.get("Zelbar", "Settings", "SearchJobs", "");
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return fallback;
-  const int jobs = std::stoi(text);
+int searchJobsText(const char* text, int fallback) {
+  const std::string t = text ? text : "";
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (t.empty() || t.size() > 3 || !std::all_of(t.begin(), t.end(), digit)) return fallback;
+  const int jobs = std::stoi(t);
   return jobs >= 1 && jobs <= kMaxSearchJobs ? jobs : fallback;
+}
+
+int searchJobsSetting(const ui::SettingsStore& settings, int fallback) {
+  return searchJobsText(settings.get("Zelbar", "Settings", "SearchJobs", "").c_str(), fallback);
 }
 
 namespace {

@@ -37,8 +37,10 @@ inline constexpr int kDefaultSearchJobsCap = 8;  // the default takes the cores 
 // The cores available, at most kDefaultSearchJobsCap: the default of the
 // interactive front ends.
 int defaultSearchJobs();
-// The SearchJobs value of the [Settings] section, or `fallback` when it is
-// absent or not a whole number from 1 to kMaxSearchJobs.
+// A worker count as text (a whole number from 1 to kMaxSearchJobs), or
+// `fallback` when it is absent (null or empty) or not such a number.
+int searchJobsText(const char* text, int fallback);
+// The SearchJobs value of the [Settings] section, as searchJobsText reads it.
 int searchJobsSetting(const ui::SettingsStore& settings, int fallback);
 
 class SearchPool {
