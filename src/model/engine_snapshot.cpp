@@ -51,6 +51,7 @@ EngineSnapshot takeSnapshot(const Engine& engine) {
     snap.openForms.push_back(w == &engine.frmMain ? 0 : 1);
   snap.mousePointer = engine.app.screen.mousePointer();
   snap.locale = engine.app.locale;
+  snap.title = engine.app.title;
   return snap;
 }
 
@@ -60,6 +61,7 @@ void restore(Engine& engine, const EngineSnapshot& snap) {
   copyVariables(snap.variables, engine.frmMain);
   engine.frmMain.solver.restoreFrom(snap.solver.get());
   engine.app.locale = snap.locale;
+  engine.app.title = snap.title;
   engine.frmMain.restore(snap.frmMain);
   engine.frmOverride.restore(snap.frmOverride);
   std::vector<ui::Window*> forms;

@@ -15,8 +15,8 @@
 // the model state, the engine window's variables and the rotor solver's
 // values (the persisting cell-iteration counter and the run counters among
 // them), the values of every control of the engine window and the override
-// dialog, which windows are loaded and shown, the mouse pointer and the
-// locale. After `restore` every calculation gives bit for bit what it gives
+// dialog, which windows are loaded and shown, the mouse pointer, the locale
+// and the application's title. After `restore` every calculation gives bit for bit what it gives
 // on the engine at the moment the snapshot was taken, whatever ran on the
 // engine in between: a failing case, the purge feedback switched on, fields
 // or windows changed.
@@ -92,6 +92,7 @@ struct EngineSnapshot {
   std::vector<int> openForms;  // loaded windows in load order: 0 the engine window, 1 the override dialog
   int mousePointer = 0;
   Locale locale;
+  std::string title;  // the application's, which message boxes take by default
 };
 
 // The values of an engine, as they are now.

@@ -103,8 +103,28 @@ bool sameTrialInputs(const EngineSnapshot& a, const EngineSnapshot& b) {
          sameSolverSettings(a.solver.get(), b.solver.get()) && sameWindowInputs(a.frmMain, b.frmMain) &&
          a.frmOverride == b.frmOverride && a.openForms == b.openForms && a.mousePointer == b.mousePointer &&
          la.decimalSeparator == lb.decimalSeparator && la.groupingSeparator == lb.groupingSeparator &&
-         la.shortDatePattern == lb.shortDatePattern;
+         la.shortDatePattern == lb.shortDatePattern && a.title == b.title;
 }
+
+namespace {
+
+// A worker's message box: records each message with the mouse pointer the
+// engine showed at that moment, and answers OK.
+class WorkerMessageBox : public ui::MessageBoxService {
+ public:
+  explicit WorkerMessageBox(std::vector<SearchPool::Message>& shown) : shown_(shown) {}
+  void attach(const ui::Application& app) { app_ = &app; }
+  int show(const ui::MessageBoxCall& call) override {
+    shown_.push_back({call, app_ ? app_->screen.mousePointer() : ui::kDefaultPointer});
+    return ui::kAnswerOk;
+  }
+
+ private:
+  std::vector<SearchPool::Message>& shown_;
+  const ui::Application* app_ = nullptr;
+};
+
+}  // namespace
 
 SearchPool::SearchPool(Engine& owner) : owner_(owner) {}
 
@@ -133,6 +153,8 @@ void SearchPool::ensureWorkers() {
 }
 
 void SearchPool::work(int index) {
+  std::vector<Message> shown;
+  WorkerMessageBox messageBox(shown);
   std::unique_ptr<Engine> engine;  // this worker's own, made on its first trial
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -147,15 +169,20 @@ void SearchPool::work(int index) {
     Result r;
     r.base = base;
     try {
-      if (!engine) engine = std::make_unique<Engine>();
+      if (!engine) {
+        engine = std::make_unique<Engine>();
+        engine->app.messageBox = &messageBox;
+        messageBox.attach(engine->app);
+      }
       restore(*engine, *base);
-      engine->app.headlessMessageBox.shown.clear();
+      shown.clear();
       engine->frmMain.runTrial(rph);
       r.after = takeSnapshot(*engine);
     } catch (...) {
       r.error = std::current_exception();
     }
-    if (engine) r.messages = std::move(engine->app.headlessMessageBox.shown);
+    r.messages = std::move(shown);
+    shown.clear();
     r.done = true;
     lock.lock();
     // A trial from a base that a rebase has replaced for this speed is dropped.
@@ -244,6 +271,14 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
     if (!failed && !lastTrials_) rebase(j + 1);
     return;
   }
+  // The trial's messages come first, each with the pointer it was shown
+  // with, over the window as it was before the trial (a limit is written
+  // into its field after its message); then the values it left.
+  ownerNow_ = nullptr;
+  for (const Message& m : r->messages) {
+    owner_.app.screen.setMousePointer(m.pointer);
+    owner_.app.msgBox(m.call.prompt, m.call.style, m.call.title, m.call.helpFile, m.call.helpContext);
+  }
   FrmMain& w = owner_.frmMain;
   // The search's own records stay the owner's.
   auto trials = std::move(w.trials);
@@ -252,8 +287,6 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
   w.trials = std::move(trials);
   w.TrialWout = trialWout;
   ownerNow_ = &r->after;
-  for (const ui::MessageBoxCall& m : r->messages)
-    owner_.app.msgBox(m.prompt, m.style, m.title, m.helpFile, m.helpContext);
 }
 
 void SearchPool::end() {

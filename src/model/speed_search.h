@@ -66,12 +66,18 @@ class SearchPool {
   void lastTrials();
   void end();
 
+  // A message box a worker's trial showed, and the mouse pointer with it.
+  struct Message {
+    ui::MessageBoxCall call;
+    int pointer = 0;
+  };
+
  private:
   struct Result {
     bool done = false;
     std::shared_ptr<const EngineSnapshot> base;  // the values the trial started from
     EngineSnapshot after;
-    std::vector<ui::MessageBoxCall> messages;
+    std::vector<Message> messages;
     std::exception_ptr error;
   };
   int jobIndex(double rph) const;
