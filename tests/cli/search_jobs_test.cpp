@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/reference_table.h"
 #include "support/run_program.h"
 
 namespace {
@@ -86,6 +87,20 @@ TEST_F(SearchJobs, CalcGivesTheSameCallsOnOneAndEightWorkers) {
   EXPECT_GT(calls[9]["trials"].size(), 12u);
 }
 
+// The reference tables' calls, each table in one run as its own test runs it.
+TEST_F(SearchJobs, TheReferenceTablesGiveTheSameCallsOnOneAndEightWorkers) {
+  for (const char* table : {"host_cases.json", "model_cases.json"}) {
+    nlohmann::json calls = nlohmann::json::array();
+    for (const zelbar::testing::ReferenceCase& c : zelbar::testing::referenceCases(table)) {
+      nlohmann::json call = c.inputs;
+      call["new_instance"] = true;
+      if (!c.window.empty()) call["window"] = c.window;
+      calls.push_back(call);
+    }
+    expectSameOnOneAndEight("calc --json " + write(table, calls.dump(1)).string());
+  }
+}
+
 TEST_F(SearchJobs, WindowScriptsGiveTheSameOutputOnOneAndEightWorkers) {
   // The window-mode purge feedback, where each trial reads the last one's
   // purge outlet, and a field rewritten by the first trial.
@@ -95,6 +110,12 @@ TEST_F(SearchJobs, WindowScriptsGiveTheSameOutputOnOneAndEightWorkers) {
   std::string trialWout;
   for (int i = 0; i <= 40; ++i) trialWout += "var TrialWout(" + std::to_string(i) + ")\n";
   expectSameOnOneAndEight("script " + write("purge.script", purge + trialWout).string());
+
+  for (const auto& entry : fs::directory_iterator(zelbar::testing::referenceDir() / "window")) {
+    if (entry.path().extension() != ".zs") continue;
+    const std::string script = zelbar::testing::readText(entry.path());
+    expectSameOnOneAndEight("script " + write("reference.script", script + trialWout).string());
+  }
 
   const char* source = std::getenv("ZELBAR_SOURCE_DIR");
   const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
