@@ -158,9 +158,9 @@ void SearchPool::work(int index) {
   std::unique_ptr<Engine> engine;  // this worker's own, made on its first trial
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return shutdown_ || (index < workersNow_ && nextJob_ < limit_); });
+    size_t job = 0;
+    wake_.wait(lock, [&] { return shutdown_ || (index < workersNow_ && takeJob(job)); });
     if (shutdown_) return;
-    const size_t job = nextJob_++;
     const double rph = speeds_[job];
     const std::shared_ptr<const EngineSnapshot> base = base_;
     const int generation = generation_;
@@ -192,6 +192,14 @@ void SearchPool::work(int index) {
   }
 }
 
+bool SearchPool::takeJob(size_t& job) {
+  while (nextJob_ < limit_ && taken_[nextJob_] != kFree) ++nextJob_;
+  if (nextJob_ >= limit_) return false;
+  job = nextJob_++;
+  taken_[job] = kByWorker;
+  return true;
+}
+
 void SearchPool::begin(std::vector<double> order) {
   active_ = jobs_ > 1 && !order.empty();
   if (!active_) return;
@@ -203,6 +211,7 @@ void SearchPool::begin(std::vector<double> order) {
     speeds_ = std::move(order);
     results_.assign(speeds_.size(), Result{});
     slotGeneration_.assign(speeds_.size(), 0);
+    taken_.assign(speeds_.size(), kFree);
     generation_ = 0;
     base_ = std::make_shared<const EngineSnapshot>(takeSnapshot(owner_));
     ownerNow_ = base_.get();
@@ -223,6 +232,7 @@ void SearchPool::rebase(size_t from) {
     for (size_t k = from; k < speeds_.size(); ++k) {
       results_[k] = Result{};
       slotGeneration_[k] = generation_;
+      taken_[k] = kFree;
     }
     nextJob_ = std::min(nextJob_, from);
     limit_ = std::min(speeds_.size(), std::max(limit_, from + static_cast<size_t>(jobs_)));
@@ -249,6 +259,7 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
   }
   const size_t j = static_cast<size_t>(job);
   Result* r = nullptr;
+  bool runHere = false;
   {
     std::unique_lock lock(mutex_);
     const size_t ahead = lastTrials_ ? 1 : 1 + 2 * static_cast<size_t>(jobs_);
@@ -257,8 +268,20 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
       limit_ = limit;
       wake_.notify_all();
     }
-    doneOne_.wait(lock, [&] { return results_[j].done; });
-    r = &results_[j];
+    // A trial no worker has started runs here at once, instead of waiting
+    // for a worker (and again when the search repeats it).
+    if (taken_[j] != kByWorker) {
+      taken_[j] = kByOwner;
+      runHere = true;
+    } else {
+      doneOne_.wait(lock, [&] { return results_[j].done; });
+      r = &results_[j];
+    }
+  }
+  if (runHere) {
+    runOnOwner();
+    ownerNow_ = nullptr;
+    return;
   }
   // The trial's values become the owner's if the owner reads now what the
   // worker read. Else, and when the trial failed, the owner runs it, and

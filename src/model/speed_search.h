@@ -83,6 +83,8 @@ class SearchPool {
   int jobIndex(double rph) const;
   void ensureWorkers();
   void work(int index);
+  // The next job a worker may start, marked as started (under mutex_).
+  bool takeJob(size_t& job);
   // Trials from `from` on start again from the owner's values.
   void rebase(size_t from);
   const EngineSnapshot& ownerValues();
@@ -100,6 +102,8 @@ class SearchPool {
   std::condition_variable wake_, doneOne_;
   std::vector<Result> results_;  // by job, guarded by mutex_ while workers run
   std::vector<int> slotGeneration_;  // the base generation a job's result must come from
+  enum Taken : char { kFree, kByWorker, kByOwner };
+  std::vector<Taken> taken_;  // who started each job
   int generation_ = 0;
   size_t nextJob_ = 0, limit_ = 0;
   int running_ = 0;
