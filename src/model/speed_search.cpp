@@ -164,6 +164,7 @@ void SearchPool::work(int index) {
     const double rph = speeds_[job];
     const std::shared_ptr<const EngineSnapshot> base = base_;
     const int generation = generation_;
+    const CancelFlag* cancel = cancel_;
     ++running_;
     lock.unlock();
     Result r;
@@ -175,6 +176,7 @@ void SearchPool::work(int index) {
         messageBox.attach(engine->app);
       }
       restore(*engine, *base);
+      engine->frmMain.solver.cancel = cancel;  // the owner's stop request stops its trials too
       shown.clear();
       engine->frmMain.runTrial(rph);
       r.after = takeSnapshot(*engine);
@@ -217,6 +219,7 @@ void SearchPool::begin(std::vector<double> order) {
     ownerNow_ = base_.get();
     nextJob_ = 0;
     workersNow_ = jobs_;
+    cancel_ = owner_.frmMain.solver.cancel;
     limit_ = std::min(speeds_.size(), static_cast<size_t>(jobs_));
   }
   ensureWorkers();

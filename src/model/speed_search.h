@@ -105,6 +105,7 @@ class SearchPool {
   enum Taken : char { kFree, kByWorker, kByOwner };
   std::vector<Taken> taken_;  // who started each job
   int generation_ = 0;
+  const CancelFlag* cancel_ = nullptr;  // the owner's, for the workers' trials
   size_t nextJob_ = 0, limit_ = 0;
   int running_ = 0;
   int workersNow_ = 0;  // threads with a lower index take jobs
