@@ -27,6 +27,22 @@ inline void addConfigDirOption(CLI::App* sub, std::string& configDir) {
   sub->add_option("--config-dir", configDir, "Directory of the per-user settings (default: $XDG_CONFIG_HOME/zelbar)");
 }
 
+// The --search-jobs option of the commands that run speed searches (0 when
+// it is not given).
+inline void addSearchJobsOption(CLI::App* sub, int& jobs) {
+  sub->add_option("--search-jobs", jobs,
+                  "Workers of the rotor speed search (default: SearchJobs in [Settings] of the settings, else the "
+                  "cores available, at most 8; 1 runs the trials one after the other)")
+      ->check(CLI::Range(1, kMaxSearchJobs));
+}
+
+// The workers of an interactive command's speed search: the option, else
+// the stored setting, else the cores available.
+inline void useSearchJobs(Engine& engine, int optionJobs) {
+  engine.searchPool.setJobs(optionJobs > 0 ? optionJobs
+                                           : searchJobsSetting(*engine.app.settings, defaultSearchJobs()));
+}
+
 // The user's locale for the window's texts.
 inline void useUserLocale(Engine& engine) { engine.app.locale = Locale::fromEnvironment(); }
 

@@ -338,8 +338,10 @@ Action addCalc(CLI::App& app) {
     bool json = false;
     std::vector<std::string> files;
     std::string configDir;
+    int searchJobs = 0;
   };
   auto opt = std::make_shared<Options>();
+  addSearchJobsOption(sub, opt->searchJobs);
   sub->add_flag("--json", opt->json, "Print a JSON list with one object per call");
   addConfigDirOption(sub, opt->configDir);
   sub->add_option("cases", opt->files, "Case files: a JSON object or a list of them, each one call");
@@ -347,6 +349,7 @@ Action addCalc(CLI::App& app) {
     auto engine = std::make_unique<Engine>();
     auto settings = useIniSettings(*engine, opt->configDir);
     useUserLocale(*engine);
+    useSearchJobs(*engine, opt->searchJobs);
     std::vector<Outcome> outcomes;
     try {
       engine->Main();

@@ -554,14 +554,17 @@ Action addScript(CLI::App& app) {
   struct Options {
     std::string file;
     std::string configDir;
+    int searchJobs = 0;
   };
   auto opt = std::make_shared<Options>();
+  addSearchJobsOption(sub, opt->searchJobs);
   addConfigDirOption(sub, opt->configDir);
   sub->add_option("file", opt->file, "Script file, one command a line");
   return [opt]() {
     auto engine = std::make_unique<Engine>();
     auto settings = useIniSettings(*engine, opt->configDir);
     useUserLocale(*engine);
+    useSearchJobs(*engine, opt->searchJobs);
 
     std::vector<Command> commands;
     try {

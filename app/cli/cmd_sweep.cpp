@@ -145,8 +145,10 @@ Action addSweep(CLI::App& app) {
     const size_t rows = based ? based->rows.size() : table.rows.size();
     const CancelFlag* cancel = &interrupt.flag();
     const auto runRow =
-        based ? std::function<SweepResult(size_t)>([&](size_t i) { return runBaseSweepRow(*based, i, cancel); })
-              : std::function<SweepResult(size_t)>([&](size_t i) { return runSweepRow(table, table.rows[i], cancel); });
+        based ? std::function<SweepResult(size_t, SweepEngine&)>(
+                    [&](size_t i, SweepEngine&) { return runBaseSweepRow(*based, i, cancel); })
+              : std::function<SweepResult(size_t, SweepEngine&)>(
+                    [&](size_t i, SweepEngine& engine) { return runSweepRow(table, table.rows[i], engine, cancel); });
     size_t failedRows = 0, rowsWritten = 0;
     try {
       writeCsvRecord(out, based ? baseSweepHeader(*based) : sweepHeader());

@@ -14,6 +14,7 @@
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "model/engine.h"
+#include "model/engine_snapshot.h"
 #include "toolkit/errors.h"
 #include "window_mode_inputs.h"
 
@@ -77,23 +78,54 @@ std::vector<std::string> sweepHeader() {
   return header;
 }
 
+SweepEngine::SweepEngine() = default;
+SweepEngine::~SweepEngine() = default;
+
+bool SweepEngine::start(const CancelFlag* cancel, std::string& error, int& errorNumber) {
+  if (started_) return true;
+  std::string startError;
+  int startNumber = 0;
+  if (failsWith(
+          [&] {
+            engine_ = std::make_unique<Engine>();
+            engine_->frmMain.solver.cancel = cancel;
+            engine_->Main();
+            started_ = std::make_unique<EngineSnapshot>(takeSnapshot(*engine_));
+          },
+          startError, &startNumber)) {
+    engine_.reset();
+    error = startError;
+    errorNumber = startNumber;
+    return false;
+  }
+  return true;
+}
+
 SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const CancelFlag* cancel) {
+  SweepEngine fresh;
+  return runSweepRow(table, row, fresh, cancel);
+}
+
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, SweepEngine& worker, const CancelFlag* cancel) {
   const std::array<PropertyInfo, 36>& properties = clsZelbarProperties();
   std::string error;
   int errorNumber = 0;
-  std::unique_ptr<Engine> engine;
   std::unique_ptr<clsZelbar> host;
-  // The host's start-up: a fresh engine and its first object.
-  bool failed = failsWith(
-      [&] {
-        engine = std::make_unique<Engine>();
-        engine->frmMain.solver.cancel = cancel;
-        engine->Main();
-        host = std::make_unique<clsZelbar>(*engine);
-        applyDesignCase(*host);
-        host->iRPH = kSweepRph;
-      },
-      error, &errorNumber);
+  // The host's start-up: the worker's started engine as a fresh process
+  // leaves it, and its first object. A start-up that fails is tried again
+  // for the next row, as a new process would.
+  bool failed = !worker.start(cancel, error, errorNumber);
+  Engine* engine = failed ? nullptr : worker.engine_.get();
+  if (!failed)
+    failed = failsWith(
+        [&] {
+          restore(*engine, *worker.started_);
+          engine->app.headlessMessageBox.shown.clear();  // nothing reads a row's messages
+          host = std::make_unique<clsZelbar>(*engine);
+          applyDesignCase(*host);
+          host->iRPH = kSweepRph;
+        },
+        error, &errorNumber);
   // The row's inputs; a cell that is not a value keeps its text for the
   // output, and the first such cell is the row's error.
   std::vector<std::optional<std::string>> asWritten(properties.size());
@@ -135,11 +167,12 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const std::function<void(size_t done)>& progress, double progressInterval,
                 const CancelFlag* cancel) {
   return runSweep(
-      table.rows.size(), [&](size_t i) { return runSweepRow(table, table.rows[i], cancel); }, jobs, deliver,
+      table.rows.size(), [&](size_t i, SweepEngine& engine) { return runSweepRow(table, table.rows[i], engine, cancel); },
+      jobs, deliver,
       progress, progressInterval, cancel);
 }
 
-size_t runSweep(size_t rows, const std::function<SweepResult(size_t)>& runRow, unsigned jobs,
+size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress,
                 double progressInterval, const CancelFlag* cancel) {
   const size_t total = rows;
@@ -153,8 +186,9 @@ size_t runSweep(size_t rows, const std::function<SweepResult(size_t)>& runRow, u
   auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
 
   auto work = [&] {
+    SweepEngine engine;  // one start-up per worker
     for (size_t i = next++; i < total && !stop && !cancelled(); i = next++) {
-      SweepResult r = runRow(i);
+      SweepResult r = runRow(i, engine);
       {
         std::lock_guard lock(mutex);
         results[i] = std::move(r);

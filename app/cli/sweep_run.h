@@ -3,14 +3,22 @@
 // makes it (a new engine with no stored settings, its start-up, one object,
 // the row's inputs over the design case's, one Calculate), so that a row's
 // result depends on nothing but the row; the rows shared out among worker
-// threads, each with its own engines.
+// threads. Each worker starts one engine and restores it from the snapshot
+// of its start-up before every row, which gives the fresh process's result
+// bit for bit at a fraction of a start-up's cost.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sweep_table.h"
 #include "toolkit/cancel.h"
+
+namespace zelbar {
+class Engine;
+struct EngineSnapshot;
+}  // namespace zelbar
 
 namespace zelbar::cli {
 
@@ -29,7 +37,26 @@ struct SweepResult {
   bool cancelled = false;  // stopped by the cancellation flag: not a result
 };
 
+// A worker's engine: started on its first row, then restored from the
+// snapshot of that start-up before every row.
+class SweepEngine {
+ public:
+  SweepEngine();
+  ~SweepEngine();
+  SweepEngine(const SweepEngine&) = delete;
+  SweepEngine& operator=(const SweepEngine&) = delete;
+
+ private:
+  friend SweepResult runSweepRow(const SweepTable&, const SweepRow&, SweepEngine&, const CancelFlag*);
+  bool start(const CancelFlag* cancel, std::string& error, int& errorNumber);
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<EngineSnapshot> started_;
+};
+
+// One row on a worker's engine, and one row on an engine of its own.
 // `cancel` (if set) stops the row's engine at its next cycle once it is set.
+SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, SweepEngine& worker,
+                        const CancelFlag* cancel = nullptr);
 SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const CancelFlag* cancel = nullptr);
 
 // Runs every row of the table on `jobs` threads and hands each result to
@@ -45,9 +72,9 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1,
                 const CancelFlag* cancel = nullptr);
 
-// The same for `rows` rows of any kind, `runRow(i)` giving row i's result
-// (and stopping at `cancel` itself).
-size_t runSweep(size_t rows, const std::function<SweepResult(size_t)>& runRow, unsigned jobs,
+// The same for `rows` rows of any kind, `runRow(i, engine)` giving row i's
+// result (and stopping at `cancel` itself) on its worker's engine.
+size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress = {},
                 double progressInterval = 0.1, const CancelFlag* cancel = nullptr);
 

@@ -21,6 +21,7 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   app.settings = &settings_;
   app.printer = &printer_;
   app.locale = Locale::fromEnvironment();
+  engine_.searchPool.setJobs(searchJobsSetting(settings_, defaultSearchJobs()));  // workers of the speed search
   app.screen.onPointerChange = [this](int pointer) { onPointerChange(pointer); };
   main_ = std::make_unique<FormWindow>(engine_.frmMain, *this);
   override_ = std::make_unique<FormWindow>(engine_.frmOverride, *this, main_.get());

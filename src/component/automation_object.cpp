@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "component/automation_dispatch.h"
@@ -18,6 +19,8 @@ ModuleCounts& moduleCounts() {
 ProcessEngine::ProcessEngine() : settings(ui::IniSettingsStore::defaultDirectory()) {
   engine.app.settings = &settings;
   engine.app.locale = Locale::fromEnvironment();
+  // One worker for the speed search unless the host asks for more.
+  engine.searchPool.setJobs(searchJobsText(std::getenv("ZELBAR_SEARCH_JOBS"), 1));
 }
 
 ProcessEngine& processEngine() {

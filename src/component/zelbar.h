@@ -62,6 +62,15 @@
  * changes nothing; so does a property call on the object that is calculating.
  * Property calls on other objects go on while a calculation runs.
  *
+ * Speed search. A calculation with iRPH 0 searches the rotor speed trial
+ * after trial. A host that calls from one thread and has cores to spare
+ * can let the search run its trials speculatively on several workers:
+ * set the environment variable ZELBAR_SEARCH_JOBS to their number (1 to
+ * 64) before the first zelbar_create. Every output, error and count stays
+ * exactly what one worker gives; only the wall time changes. Unset, empty
+ * or not such a number: one worker. Hosts that run many calculations side
+ * by side in separate processes should keep one worker each.
+ *
  * Strings are UTF-8 and NUL-terminated.
  */
 #ifndef ZELBAR_H

@@ -43,6 +43,8 @@ struct ModelState {
   double MoistElev = 0;  // ft
   double MoistAnswer = 0;
   bool MoistStale = false;
+
+  bool operator==(const ModelState&) const = default;
 };
 
 }  // namespace zelbar

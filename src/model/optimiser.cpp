@@ -1,5 +1,8 @@
 // The rotor speed search, through which every calculation of the window and
 // of the public class runs, and the painters of the "Calculate" button.
+#include <vector>
+
+#include "model/speed_search.h"
 #include "toolkit/convert.h"
 #include "window/frm_main.h"
 
@@ -9,14 +12,49 @@ namespace {
 constexpr int kSearchTopRPH = 36;     // upper end of the search, rev/h
 constexpr int kSearchBottomRPH = 2;   // the search never goes below 2 rev/h
 constexpr double kHalfStepRPH = 0.5;  // refinement around the best whole speed
+
+// The speeds of a search in the order it will probably ask for them: the
+// whole speeds upward, each followed by the half step below it, so that the
+// refinement around a best speed b (b - 0.5 and b + 0.5) is at hand as soon
+// as b + 1 ends the upward part.
+std::vector<double> likelyOrder(int top) {
+  std::vector<double> order;
+  for (int rph = kSearchBottomRPH; rph <= top; ++rph) {
+    order.push_back(rph);
+    if (rph > kSearchBottomRPH) order.push_back(rph - kHalfStepRPH);
+  }
+  order.push_back(top + kHalfStepRPH);
+  return order;
+}
+
+// Speculation of one search; whatever ends the search ends it.
+struct Speculation {
+  SearchPool* pool;
+  Speculation(SearchPool* p, std::vector<double> order) : pool(p) {
+    if (pool) pool->begin(std::move(order));
+  }
+  ~Speculation() {
+    if (pool) pool->end();
+  }
+  Speculation(const Speculation&) = delete;
+  Speculation& operator=(const Speculation&) = delete;
+};
+
 }  // namespace
+
+void FrmMain::runTrial(double rph) {
+  s.RPH = rph;
+  Calculate();
+}
 
 void FrmMain::OptimizeRPH() {
   s.MaxRPH = kSearchTopRPH;
   trials.clear();
   auto trial = [&](double rph) {
-    s.RPH = rph;
-    Calculate();
+    if (searchPool)
+      searchPool->trial(rph, [&] { runTrial(rph); });
+    else
+      runTrial(rph);
     trials.emplace_back(rph, s.Sect1Wout);
     return s.Sect1Wout;
   };
@@ -24,6 +62,11 @@ void FrmMain::OptimizeRPH() {
     Calculate();
   } else {
     txtRPH->setEnabled(false);
+    // In window mode the purge feedback writes the purge outlet into the
+    // reactivation inlet's field, which the next trial reads: trial after
+    // trial then.
+    const bool readsLastTrial = !s.DLLMode && chkSect3Moist->value() == 1;
+    const Speculation speculation(searchPool, readsLastTrial ? std::vector<double>{} : likelyOrder(s.MaxRPH));
     TrialWout[kSearchBottomRPH] = trial(kSearchBottomRPH);
     // Upward search: the last whole speed before the outlet humidity rose.
     int rph = kSearchBottomRPH + 1;
@@ -33,6 +76,7 @@ void FrmMain::OptimizeRPH() {
       ++rph;
     }
     const int best = rph - 1;
+    if (searchPool) searchPool->lastTrials();
     if (best == kSearchBottomRPH) {
       TrialWout[1] = trial(best + kHalfStepRPH);
       if (TrialWout[1] > TrialWout[kSearchBottomRPH]) trial(kSearchBottomRPH);

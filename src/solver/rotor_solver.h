@@ -98,6 +98,12 @@ class RotorSolver {
   // counters and the errors are the same either way.
   bool interleaveCells = true;
 
+  // Cell iterations counted so far; it persists for the engine's life and
+  // starts at 0 only for the engine's first cell ever.
+  std::int16_t cellIterations() const { return cellIter_; }
+  // Matrix loading per depth cell, kg/kg, as the last pass left it.
+  const Profile& loadingProfile() const { return Wd; }
+
   // Results of the first phase: the hottest inlet (°C), the RH bounds of
   // the matrix, the reference saturation pressure (atm) and the loading
   // bounds (kg/kg).

@@ -36,6 +36,9 @@ class Application {
 
   // The open (loaded) windows in the order they were loaded.
   const std::vector<Window*>& forms() const { return forms_; }
+  // Sets the list of open windows back, with windows whose loaded state the
+  // caller restores alongside (an engine snapshot).
+  void restoreForms(std::vector<Window*> forms);
   void unloadForm(int index);
 
   int msgBox(const std::string& prompt, int style = kMsgOkOnly, const std::string& title = {},

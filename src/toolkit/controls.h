@@ -36,9 +36,35 @@ struct Font {
   std::string name;
   double sizePt = 8.25;
   bool bold = false;
+  bool operator==(const Font&) const = default;
 };
 
 class Window;
+
+// Everything about a control that code or a user can change, apart from its
+// handlers and observers: what an engine snapshot keeps of it. One struct
+// for every kind; a kind leaves the members it does not have at their
+// defaults. `text` is a text box's or notes box's text, or a caption;
+// `value` a check box's value, an option button's or menu item's state.
+struct ControlValues {
+  Kind kind = Kind::Label;  // not restored: a control keeps its kind
+  int left = 0, top = 0, width = 0, height = 0;
+  int tabIndex = -1;
+  Font font;
+  Align alignment = Align::Left;
+  bool bordered = false;
+  std::string toolTip;
+  Color foreColor = 0;
+  bool visible = true, enabled = true;
+  Color backColor = 0;
+  std::string text;
+  int value = 0;
+  int selStart = 0, selLength = 0;
+  int column = 0;                     // a chart's current column
+  std::map<int, std::string> data;    // a chart's data by column
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's ends
+  bool operator==(const ControlValues&) const = default;
+};
 
 class Control {
  public:
@@ -74,10 +100,27 @@ class Control {
 
   // Observers see every change of the control's state.
   void observe(Observer o) { observers_.push_back(std::move(o)); }
+
+  // The control's values, and setting them back. Restoring fires no event
+  // handler (it is not an edit); observers see the control once if anything
+  // changed.
+  virtual ControlValues values() const;
+  void restore(const ControlValues& v);
   // The window that owns the control.
   Window* owner() const { return owner_; }
 
  protected:
+  // The kind's own members of values() and restore(); restoreOwn returns
+  // whether anything changed.
+  virtual void ownValues(ControlValues&) const {}
+  virtual bool restoreOwn(const ControlValues&) { return false; }
+  // Sets a field without notifying; returns whether it changed.
+  template <class T>
+  static bool assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  }
   template <class T>
   bool setField(T& field, const T& value) {
     if (field == value) return false;
@@ -129,6 +172,10 @@ class TextBox : public Control {
 
   Handler onChange, onGotFocus, onClick;
 
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = text_; v.selStart = selStart_; v.selLength = selLength_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(text_, v.text) | assign(selStart_, v.selStart) | assign(selLength_, v.selLength); }
+
  private:
   std::string text_;
   int selStart_ = 0, selLength_ = 0;
@@ -140,6 +187,10 @@ class Label : public Control {
   Label(std::string name, std::optional<int> index = {}) : Control(Kind::Label, std::move(name), index) {}
   const std::string& caption() const { return caption_; }
   void setCaption(const std::string& c) { setField(caption_, c); }
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text); }
 
  private:
   std::string caption_;
@@ -159,6 +210,10 @@ class CheckBox : public Control {
   void click() { setValue(value_ == 1 ? 0 : 1); }
 
   Handler onClick;
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; v.value = value_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text) | assign(value_, v.value); }
 
  private:
   std::string caption_;
@@ -187,6 +242,10 @@ class OptionButton : public Control {
   Handler onClick;
   std::shared_ptr<OptionGroup> group;
 
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; v.value = value_ ? 1 : 0; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text) | assign(value_, v.value != 0); }
+
  private:
   std::string caption_;
   bool value_ = false;
@@ -200,6 +259,10 @@ class CommandButton : public Control {
   void setCaption(const std::string& c) { setField(caption_, c); }
   void click() { fire(onClick); }
   Handler onClick;
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text); }
 
  private:
   std::string caption_;
@@ -217,6 +280,10 @@ class MenuItem : public Control {
   std::string shortcut;                 // "Ctrl+I", or empty
   MenuItem* parentMenu = nullptr;       // the top-level menu of an item
   Handler onClick;
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; v.value = checked_ ? 1 : 0; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text) | assign(checked_, v.value != 0); }
 
  private:
   std::string caption_;
@@ -236,6 +303,10 @@ class Frame : public Control {
   }
   std::function<void(int button, int shift, double x, double y)> onMouseDown;
 
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = caption_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(caption_, v.text); }
+
  private:
   std::string caption_;
 };
@@ -244,6 +315,10 @@ class Line : public Control {
  public:
   Line(std::string name) : Control(Kind::Line, std::move(name), {}) {}
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.x1 = x1; v.y1 = y1; v.x2 = x2; v.y2 = y2; }
+  bool restoreOwn(const ControlValues& v) override { return assign(x1, v.x1) | assign(y1, v.y1) | assign(x2, v.x2) | assign(y2, v.y2); }
 };
 
 // Plain-text notes box.
@@ -252,6 +327,10 @@ class NotesBox : public Control {
   NotesBox(std::string name) : Control(Kind::Notes, std::move(name), {}) { setBackColor(kWindowBackground); }
   const std::string& text() const { return text_; }
   void setText(const std::string& t) { setField(text_, t); }
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.text = text_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(text_, v.text); }
 
  private:
   std::string text_;
@@ -266,6 +345,10 @@ class Chart : public Control {
   void setData(const std::string& text);
   // The data of columns 1..n as they were last set.
   const std::map<int, std::string>& data() const { return data_; }
+
+ protected:
+  void ownValues(ControlValues& v) const override { v.column = column_; v.data = data_; }
+  bool restoreOwn(const ControlValues& v) override { return assign(column_, v.column) | assign(data_, v.data); }
 
  private:
   int column_ = 1;

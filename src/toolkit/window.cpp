@@ -1,6 +1,7 @@
 #include "toolkit/window.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "toolkit/application.h"
 #include "zelbar_version.h"
@@ -9,6 +10,35 @@ namespace zelbar::ui {
 
 std::string Control::fullName() const {
   return index_ ? name_ + "(" + std::to_string(*index_) + ")" : name_;
+}
+
+ControlValues Control::values() const {
+  ControlValues v;
+  v.kind = kind_;
+  v.left = left;
+  v.top = top;
+  v.width = width;
+  v.height = height;
+  v.tabIndex = tabIndex;
+  v.font = font;
+  v.alignment = alignment;
+  v.bordered = bordered;
+  v.toolTip = toolTip;
+  v.foreColor = foreColor;
+  v.visible = visible_;
+  v.enabled = enabled_;
+  v.backColor = backColor_;
+  ownValues(v);
+  return v;
+}
+
+void Control::restore(const ControlValues& v) {
+  bool changed = assign(left, v.left) | assign(top, v.top) | assign(width, v.width) | assign(height, v.height);
+  changed |= assign(tabIndex, v.tabIndex) | assign(font, v.font) | assign(alignment, v.alignment);
+  changed |= assign(bordered, v.bordered) | assign(toolTip, v.toolTip) | assign(foreColor, v.foreColor);
+  changed |= assign(visible_, v.visible) | assign(enabled_, v.enabled) | assign(backColor_, v.backColor);
+  changed |= restoreOwn(v);
+  if (changed) notify();
 }
 
 void TextBox::setFocus() {
@@ -66,6 +96,48 @@ void Window::setState(WindowState s) {
   notify();
 }
 
+WindowValues Window::values() const {
+  WindowValues v;
+  v.left = left_;
+  v.top = top_;
+  v.width = width_;
+  v.height = height_;
+  v.clientWidth = clientWidth;
+  v.clientHeight = clientHeight;
+  v.caption = caption_;
+  v.state = state_;
+  v.shown = shown_;
+  v.loaded = loaded_;
+  v.focused = -1;
+  v.controls.reserve(controls_.size());
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    v.controls.push_back(controls_[i]->values());
+    if (controls_[i].get() == focused_) v.focused = static_cast<int>(i);
+  }
+  return v;
+}
+
+void Window::restore(const WindowValues& v) {
+  if (v.controls.size() != controls_.size()) throw std::invalid_argument("window values of another window: " + name_);
+  for (size_t i = 0; i < controls_.size(); ++i) controls_[i]->restore(v.controls[i]);
+  clientWidth = v.clientWidth;
+  clientHeight = v.clientHeight;
+  focused_ = v.focused >= 0 ? controls_[static_cast<size_t>(v.focused)].get() : nullptr;
+  loaded_ = v.loaded;
+  bool changed = v.shown != shown_ || v.state != state_ || v.caption != caption_;
+  shown_ = v.shown;
+  state_ = v.state;
+  caption_ = v.caption;
+  if (v.left != left_ || v.top != top_ || v.width != width_ || v.height != height_) {
+    left_ = v.left;
+    top_ = v.top;
+    width_ = v.width;
+    height_ = v.height;
+    changed = true;
+  }
+  if (changed) notify();
+}
+
 void Window::load() {
   if (loaded_) return;
   loaded_ = true;
@@ -104,6 +176,8 @@ Application::Application()
       clipboard(&headlessClipboard),
       settings(&headlessSettings),
       printer(&headlessPrinter) {}
+
+void Application::restoreForms(std::vector<Window*> forms) { forms_ = std::move(forms); }
 
 void Application::unloadForm(int index) {
   if (index >= 0 && index < static_cast<int>(forms_.size())) forms_[index]->unload();

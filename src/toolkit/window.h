@@ -13,6 +13,21 @@ class Application;
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
+// Everything about a window that code or a user can change, apart from its
+// handlers and observers: its geometry, caption, state, whether it is
+// loaded and shown, the focused control (by position, -1 for none) and
+// every control's values in the order the window made them.
+struct WindowValues {
+  int left = 0, top = 0, width = 0, height = 0;
+  int clientWidth = 0, clientHeight = 0;
+  std::string caption;
+  WindowState state = WindowState::Normal;
+  bool shown = false, loaded = false;
+  int focused = -1;
+  std::vector<ControlValues> controls;
+  bool operator==(const WindowValues&) const = default;
+};
+
 class Window {
  public:
   using Observer = std::function<void(const Window&)>;
@@ -59,6 +74,13 @@ class Window {
   void setState(WindowState s);
   bool shown() const { return shown_; }
   bool loaded() const { return loaded_; }
+
+  // The window's values, and setting them back on a window built the same
+  // way (std::invalid_argument otherwise). Restoring runs no load or unload
+  // handler and fires no event; the application's list of open windows is
+  // the caller's to restore (Application::restoreForms).
+  WindowValues values() const;
+  void restore(const WindowValues& v);
 
   // Loads the window (runs its load handler once) if it is not loaded.
   void load();

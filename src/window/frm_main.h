@@ -23,6 +23,7 @@
 namespace zelbar {
 
 class FrmOverride;
+class SearchPool;
 
 // The input range limits of the window, in inch-pound units.
 struct RangeLimits {
@@ -77,6 +78,10 @@ class FrmMain : public ui::Window {
   void Initialize();
   void Calculate();
   void OptimizeRPH();
+  // One trial of the speed search: the calculation at `rph`.
+  void runTrial(double rph);
+  // Speculative trials of the speed search; none runs every trial here.
+  SearchPool* searchPool = nullptr;
   void Calc1();
   void CheckCalc();
   void Wait();

@@ -180,6 +180,29 @@ TEST_F(Sweep, RowsDoNotDependOnEachOtherTheirOrderOrTheNumberOfEngines) {
       << records[10];
 }
 
+// One engine takes every row in turn, each from the snapshot of its start-up:
+// a row after a failing row, after the purge feedback or after a window-mode
+// row is the row alone in a fresh process.
+TEST_F(Sweep, EveryRowOfOneEngineIsThatRowSweptAlone) {
+  std::vector<std::string> alone;
+  for (const char* row : kRows) {
+    const Outcome run = sweep(write("alone.csv", std::string(kHeader) + "\n" + row + "\n").string());
+    const std::vector<std::string> records = lines(run.out);
+    ASSERT_EQ(records.size(), 2u) << row << run.err;
+    alone.push_back(records[1]);
+  }
+  // The window-mode row with the purge feedback first, then every row, twice.
+  std::string csv = std::string(kHeader) + ",iDLL\n86,91,12,45,TRUE,,FALSE\n";
+  for (int pass = 0; pass < 2; ++pass)
+    for (const char* row : kRows) csv += std::string(row) + ",\n";
+  const Outcome run = sweep(write("all.csv", csv).string() + " -j 1");
+  const std::vector<std::string> records = lines(run.out);
+  ASSERT_EQ(records.size(), 2 + 2 * alone.size()) << run.err;
+  for (size_t i = 0; i < 2 * alone.size(); ++i) {
+    EXPECT_EQ(records[2 + i], alone[i % alone.size()]) << "row " << i % alone.size() + 1 << " of pass " << i / alone.size() + 1;
+  }
+}
+
 TEST_F(Sweep, EachRowIsTheHostCallOfAFreshProcess) {
   const fs::path in = write("cases.csv",
                             "iSect1Vel,iRotorDepthmm,iDLL\n"

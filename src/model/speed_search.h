@@ -1,0 +1,122 @@
+#pragma once
+// Speculative trials of the rotor speed search. The search's trial speeds
+// are independent runs: each starts from the state the search began with,
+// as long as the trials before it changed nothing that a calculation reads.
+// A pool of worker engines runs the trials the search will probably ask
+// for, in the order it would ask for them, each on a copy of the engine's
+// values; the search then takes each trial's result in its own order: the
+// values the trial leaves behind are set on the engine and the message
+// boxes it showed are shown again, so every output, message and count is
+// the one trial after trial gives. A result is only taken when the
+// engine's values before the trial equal (in everything a calculation
+// reads) the values the worker started from; otherwise, and for a trial
+// that failed, the engine runs the trial itself.
+//
+// One worker (the default) is the plain sequential search. A worker is an
+// engine of its own with headless services; it never touches the engine
+// that owns the pool. Worker threads and engines are made on the first
+// parallel search and kept for the owner's life.
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "model/engine_snapshot.h"
+#include "toolkit/services.h"
+
+namespace zelbar {
+
+class Engine;
+
+inline constexpr int kMaxSearchJobs = 64;        // bound of --search-jobs and SearchJobs
+inline constexpr int kDefaultSearchJobsCap = 8;  // the default takes the cores available, at most this many
+
+// The cores available, at most kDefaultSearchJobsCap: the default of the
+// interactive front ends.
+int defaultSearchJobs();
+// A worker count as text (a whole number from 1 to kMaxSearchJobs), or
+// `fallback` when it is absent (null or empty) or not such a number.
+int searchJobsText(const char* text, int fallback);
+// The SearchJobs value of the [Settings] section, as searchJobsText reads it.
+int searchJobsSetting(const ui::SettingsStore& settings, int fallback);
+
+class SearchPool {
+ public:
+  explicit SearchPool(Engine& owner);
+  ~SearchPool();
+  SearchPool(const SearchPool&) = delete;
+  SearchPool& operator=(const SearchPool&) = delete;
+
+  // Workers of the next searches, 1 to kMaxSearchJobs (clamped).
+  void setJobs(int jobs);
+  int jobs() const { return jobs_; }
+
+  // A search on the owner: begin() takes the owner's values as the start of
+  // every speculative trial, and the speeds the search will probably ask
+  // for, most likely first (none, or 1 worker: every trial runs on the
+  // owner); trial() leaves the owner as running `runOnOwner` (the trial at
+  // `rph` on the owner) would; lastTrials() says the search has left its
+  // upward part (no new speeds are started beyond those it asks for);
+  // end() drops what is left.
+  void begin(std::vector<double> order);
+  void trial(double rph, const std::function<void()>& runOnOwner);
+  void lastTrials();
+  void end();
+
+  // A message box a worker's trial showed, and the mouse pointer with it.
+  struct Message {
+    ui::MessageBoxCall call;
+    int pointer = 0;
+  };
+
+ private:
+  struct Result {
+    bool done = false;
+    std::shared_ptr<const EngineSnapshot> base;  // the values the trial started from
+    EngineSnapshot after;
+    std::vector<Message> messages;
+    std::exception_ptr error;
+  };
+  int jobIndex(double rph) const;
+  void ensureWorkers();
+  void work(int index);
+  // The next job a worker may start, marked as started (under mutex_).
+  bool takeJob(size_t& job);
+  // Trials from `from` on start again from the owner's values.
+  void rebase(size_t from);
+  const EngineSnapshot& ownerValues();
+
+  Engine& owner_;
+  int jobs_ = 1;
+  bool active_ = false;
+  bool lastTrials_ = false;
+  std::vector<double> speeds_;  // job order
+  std::shared_ptr<const EngineSnapshot> base_;  // where new trials start: the owner's values at the start or the last rebase
+  std::unique_ptr<EngineSnapshot> ownerAfterFallback_;
+  const EngineSnapshot* ownerNow_ = nullptr;  // the owner's values, when known
+
+  std::mutex mutex_;
+  std::condition_variable wake_, doneOne_;
+  std::vector<Result> results_;  // by job, guarded by mutex_ while workers run
+  std::vector<int> slotGeneration_;  // the base generation a job's result must come from
+  enum Taken : char { kFree, kByWorker, kByOwner };
+  std::vector<Taken> taken_;  // who started each job
+  int generation_ = 0;
+  const CancelFlag* cancel_ = nullptr;  // the owner's, for the workers' trials
+  size_t nextJob_ = 0, limit_ = 0;
+  int running_ = 0;
+  int workersNow_ = 0;  // threads with a lower index take jobs
+  bool shutdown_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Everything of two snapshots that a trial of the speed search reads
+// compares equal: what a trial always writes before it reads it (the
+// speed, the results, the result labels, the solver's per-run values) is
+// left out.
+bool sameTrialInputs(const EngineSnapshot& a, const EngineSnapshot& b);
+
+}  // namespace zelbar
