@@ -216,8 +216,7 @@ void FormWindow::syncControls() {
 
 void FormWindow::onFormChanged() {
   applying_ = true;
-  const QString caption = QString::fromStdString(form_.caption());
-  if (windowTitle() != caption) setWindowTitle(caption);
+  applyTitle();
   const bool minimised = form_.state() == ui::WindowState::Minimized;
   if (minimised != isMinimized()) setWindowState(minimised ? Qt::WindowMinimized : Qt::WindowNoState);
   applying_ = false;
@@ -248,9 +247,24 @@ void FormWindow::onFormChanged() {
   }
 }
 
+void FormWindow::setDocumentName(const QString& name) {
+  documentName_ = name;
+  applyTitle();
+}
+
+void FormWindow::applyTitle() {
+  const QString caption = QString::fromStdString(form_.caption());
+  const QString title = documentName_.isEmpty() ? caption : documentName_ + "[*] - " + caption;
+  if (windowTitle() != title) setWindowTitle(title);
+}
+
 void FormWindow::closeEvent(QCloseEvent* e) {
   if (closingFromModel_ || !form_.loaded()) {
     e->accept();
+    return;
+  }
+  if (session_.busy() || (mayClose && !mayClose())) {
+    e->ignore();
     return;
   }
   // The close box unloads the window; its unload handler runs.

@@ -10,6 +10,7 @@
 // smaller than the window, the window takes the free area and the client
 // area scrolls in it.
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,6 +37,12 @@ class FormWindow : public QMainWindow {
   QWidget* widgetOf(const ui::Control& control) const;
   // Brings the whole window up to the headless window.
   void refresh();
+  // The title: the document's name with the modified mark, then the
+  // window's caption (the caption alone while no name is set).
+  void setDocumentName(const QString& name);
+
+  // Asked before the close box (or Quit) unloads the window; false keeps it open.
+  std::function<bool()> mayClose;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -62,6 +69,7 @@ class FormWindow : public QMainWindow {
   // What the frame adds to the window's inside (nothing until it is known).
   QSize frameExtent() const;
   void onFormChanged();
+  void applyTitle();
 
   ui::Window& form_;
   Session& session_;
@@ -78,6 +86,7 @@ class FormWindow : public QMainWindow {
   bool inCloseEvent_ = false;
   bool screenWatched_ = false;
   QSize fittedFrame_;  // the frame the scroll area was last fitted with
+  QString documentName_;
 };
 
 }  // namespace zelbar::gui

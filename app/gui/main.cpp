@@ -1,6 +1,7 @@
 // zelbar-gui: the desktop program.
-//   zelbar-gui                    opens the main window
-//   zelbar-gui --screenshot FILE  writes a PNG of the window after start-up and exits
+//   zelbar-gui [CASE]                    opens the main window (with the case file)
+//   zelbar-gui --screenshot FILE [CASE]  writes a PNG of the window after start-up
+//                                        (the case opened) and exits
 //   zelbar-gui --help | --version
 //
 // The command line is read before Qt starts, so that help, version and the
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "gui/app_setup.h"
+#include "gui/case_document.h"
 #include "gui/session.h"
 #include "zelbar_version.h"
 
@@ -25,6 +27,7 @@ constexpr int kUsageError = 2;
 // off screen and exits; without one the window opens.
 struct Options {
   std::optional<std::string> screenshot;
+  std::optional<std::string> caseFile;
 
   bool drawsOffScreen() const { return screenshot.has_value(); }
 };
@@ -63,9 +66,20 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 int runOffScreen(const Options& options) {
+  using zelbar::gui::FileDialogs;
   zelbar::gui::Session session(zelbar::ui::IniSettingsStore::defaultDirectory(),
                                zelbar::gui::Session::Display::OffScreen);
+  // Nobody answers a message off screen: it is written to the error output.
+  FileDialogs& dialogs = session.fileDialogs();
+  dialogs.tellHook = [](FileDialogs::Severity, const QString&, const QString& text) {
+    std::cerr << "zelbar-gui: " << text.toStdString() << "\n";
+  };
+  dialogs.askUnsavedHook = [](const QString&) { return FileDialogs::Unsaved::Discard; };
   session.start();
+  if (options.caseFile && !session.document().open(QString::fromStdString(*options.caseFile))) {
+    session.close();
+    return kUsageError;
+  }
   const QString file = QString::fromStdString(*options.screenshot);
   const bool saved = session.saveScreenshot(file);
   session.close();
@@ -85,6 +99,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "Write a PNG picture of the window after start-up and exit (needs no display)")
       ->type_name("FILE");
+  cli.add_option("case", options.caseFile, "Case file to open")->type_name("CASE");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -110,5 +125,6 @@ int main(int argc, char** argv) {
   if (options.drawsOffScreen()) return runOffScreen(options);
   zelbar::gui::Session session;
   session.start();
+  if (options.caseFile) session.document().open(QString::fromStdString(*options.caseFile));
   return QApplication::exec();
 }

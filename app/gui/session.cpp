@@ -1,8 +1,12 @@
 #include "gui/session.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPixmap>
 
+#include "gui/case_document.h"
+#include "gui/case_drop.h"
+#include "gui/file_menu.h"
 #include "gui/form_window.h"
 #include "toolkit/errors.h"
 
@@ -14,7 +18,12 @@ constexpr int kInternalError = 51;
 
 Session::Session(std::filesystem::path settingsDirectory, Display display)
     : display_(display),
-      scale_(TwipsScale::ofScreen()), settings_(std::move(settingsDirectory)), messageBox_(*this), printer_(*this) {
+      scale_(TwipsScale::ofScreen()),
+      settings_(std::move(settingsDirectory)),
+      messageBox_(*this),
+      printer_(*this),
+      fileDialogs_(*this),
+      recentFiles_(settings_) {
   ui::Application& app = engine_.app;
   app.messageBox = &messageBox_;
   app.clipboard = &clipboard_;
@@ -25,10 +34,18 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   app.screen.onPointerChange = [this](int pointer) { onPointerChange(pointer); };
   main_ = std::make_unique<FormWindow>(engine_.frmMain, *this);
   override_ = std::make_unique<FormWindow>(engine_.frmOverride, *this, main_.get());
+  document_ = std::make_unique<CaseDocument>(*this, fileDialogs_, recentFiles_);
+  fileMenu_ = std::make_unique<FileMenu>(*main_->menuBar(), *this, *document_, recentFiles_);
+  drop_ = std::make_unique<CaseDrop>(*main_, *document_);
+  document_->onChange = [this] { fileMenu_->refresh(); };
+  main_->mayClose = [this] { return document_->mayClose(); };
 }
 
 Session::~Session() {
   printer_.endJob();
+  drop_.reset();
+  main_->mayClose = nullptr;
+  document_->onChange = nullptr;
   override_.reset();
   main_.reset();
   ui::Application& app = engine_.app;
@@ -42,6 +59,7 @@ Session::~Session() {
 
 void Session::start() {
   forward([this] { engine_.frmMain.show(); });
+  document_->takeWindowAsSaved();
 }
 
 void Session::close() { main_->close(); }
@@ -67,6 +85,7 @@ bool Session::forward(const std::function<void()>& action) {
   }
   busy_ = false;
   moveFocusToModel(focusBefore);
+  document_->refresh();
   return true;
 }
 

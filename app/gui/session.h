@@ -6,13 +6,18 @@
 // Everything the user does reaches the engine through forward(), one action
 // at a time: while an action runs (a calculation included, which runs to its
 // end on this thread) nothing else enters the engine.
+//
+// The main window holds a case document, opened from and saved to case files
+// through its File menu (or dropped on it).
 #include <QString>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "gui/file_dialogs.h"
 #include "gui/qt_services.h"
+#include "gui/recent_files.h"
 #include "gui/twips.h"
 #include "model/engine.h"
 #include "toolkit/ini_settings.h"
@@ -21,6 +26,9 @@ class QWidget;
 
 namespace zelbar::gui {
 
+class CaseDocument;
+class CaseDrop;
+class FileMenu;
 class FormWindow;
 
 class Session {
@@ -35,7 +43,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Shows the main window; its load runs the first calculations.
+  // Shows the main window; its load runs the first calculations. The case
+  // it then holds is the unchanged new document.
   void start();
   // Closes the main window as the user would (its unload saves the settings).
   void close();
@@ -45,6 +54,10 @@ class Session {
   // The Qt window of a headless window, or null.
   FormWindow* windowOf(const ui::Window& form) const;
   QtPrinterService& printer() { return printer_; }
+  CaseDocument& document() const { return *document_; }
+  FileDialogs& fileDialogs() { return fileDialogs_; }
+  RecentFiles& recentFiles() { return recentFiles_; }
+  FileMenu& fileMenu() const { return *fileMenu_; }
   const TwipsScale& scale() const { return scale_; }
   bool fitsToScreen() const { return display_ == Display::Screen; }
 
@@ -77,6 +90,11 @@ class Session {
   bool pointerShownThisAction_ = false;
   std::unique_ptr<FormWindow> main_;
   std::unique_ptr<FormWindow> override_;
+  FileDialogs fileDialogs_;
+  RecentFiles recentFiles_;
+  std::unique_ptr<CaseDocument> document_;
+  std::unique_ptr<FileMenu> fileMenu_;
+  std::unique_ptr<CaseDrop> drop_;
 };
 
 }  // namespace zelbar::gui

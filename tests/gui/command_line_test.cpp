@@ -42,13 +42,15 @@ TEST(GuiCommandLine, AnswersWithoutADisplayAndRefusesToOpenTheWindowWithoutOne) 
   };
   const Case cases[] = {
       {{"--help"}, {}, 0, "--screenshot FILE", ""},
+      {{"--help"}, {}, 0, "Case file to open", ""},
       {{"-h"}, {}, 0, "--version", ""},
       {{"--version"}, {}, 0, version, ""},
       {{}, {}, 2, "", "no display to open the window on"},
       {{}, ":9731", 2, "", "the display :9731 cannot be reached"},
       {{"--screenshot"}, {}, 2, "", "--screenshot"},
       {{"--screnshot", "x.png"}, {}, 2, "", "--screnshot"},
-      {{"extra"}, {}, 2, "", "extra"},
+      {{"design.json"}, {}, 2, "", "no display to open the window on"},
+      {{"one.json", "extra"}, {}, 2, "", "extra"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.args.join(' ') + " DISPLAY=" + c.display).toStdString());

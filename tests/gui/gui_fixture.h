@@ -19,13 +19,15 @@
 
 namespace zelbar::gui::testing {
 
-// The desktop program of this build (the tests get its directory in
-// ZELBAR_BIN_DIR, else it lies beside the test).
-inline QString guiProgram() {
+// The programs of this build (the tests get their directory in
+// ZELBAR_BIN_DIR, else they lie beside the test).
+inline QString programOfThisBuild(const char* name) {
   QString bin = QString::fromLocal8Bit(qgetenv("ZELBAR_BIN_DIR"));
   if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath();
-  return bin + "/zelbar-gui";
+  return bin + "/" + name;
 }
+inline QString guiProgram() { return programOfThisBuild("zelbar-gui"); }
+inline QString cliProgram() { return programOfThisBuild("zelbar"); }
 
 // The environment of a machine without a display, its settings kept in configDir.
 inline QProcessEnvironment withoutDisplay(const QString& configDir) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QFile>
 
 #include "gui_fixture.h"
@@ -47,7 +48,8 @@ TEST_F(GuiTest, ControlsSitWhereTheLayoutPutsThemAtFifteenTwipsAPixel) {
 }
 
 TEST_F(GuiTest, FirstStartShowsTheDesignCaseWithItsHiddenPartsHidden) {
-  EXPECT_TRUE(main_->windowTitle().startsWith("Zelbar v"));
+  EXPECT_TRUE(main_->windowTitle().startsWith("Untitled[*] - Zelbar v"));
+  EXPECT_FALSE(main_->isWindowModified());
   // Results of the design case, as the engine wrote them.
   for (const char* name : {"lblToutP", "lblYoutP", "lblTout2", "lblDPTp", "lbldPp", "lblTBal"}) {
     SCOPED_TRACE(name);
@@ -91,6 +93,13 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
       {"mnuSI", "SI (International)", "Ctrl+S", false},
       {"mnuOptRPH", "Optimize RPH", "Ctrl+O", true},
       {"mnuMoist3Out", "Purge Outlet used for Reactivation", "Ctrl+P", false},
+      // The program's own File menu leaves the engine's shortcuts alone.
+      {"fileNew", "&New", "Ctrl+N", false},
+      {"fileOpen", "&Open...", "", false},
+      {"fileSave", "&Save", "", false},
+      {"fileSaveAs", "Save &As...", "Ctrl+Shift+S", false},
+      {"fileModelParameters", "&Model Parameters...", "", false},
+      {"fileQuit", "&Quit", "Ctrl+Q", false},
   };
   for (const Item& i : items) {
     SCOPED_TRACE(i.name);
@@ -102,7 +111,14 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
   }
   QStringList titles;
   for (QAction* a : main_->menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, QStringList({"&Edit", "&Units", "&Preferences"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Units", "&Preferences"}));
+  // A shortcut given twice would do nothing at all.
+  QSet<QKeySequence> shortcuts;
+  for (QAction* a : main_->findChildren<QAction*>()) {
+    if (a->shortcut().isEmpty()) continue;
+    EXPECT_FALSE(shortcuts.contains(a->shortcut())) << a->shortcut().toString().toStdString();
+    shortcuts.insert(a->shortcut());
+  }
   // Only menus with check marks show the check column.
   EXPECT_TRUE(main_->findChild<QAction*>("mnuSI")->isCheckable());
   EXPECT_FALSE(main_->findChild<QAction*>("mnuEditCopyWord")->isCheckable());
