@@ -155,6 +155,30 @@ TEST(Profiles, BothCellMarchesRecordTheSame) {
   }
 }
 
+// A search's trials on worker engines hand their values back to the
+// engine, the recording with them.
+TEST(Profiles, AParallelSearchRecordsItsChosenRunAsTheSequentialOne) {
+  for (const Variant& v : kVariants) {
+    SCOPED_TRACE(v.name);
+    std::array<RunRecord, 2> records;
+    for (int jobs : {1, 4}) {
+      const auto engine = startedEngine();
+      engine->searchPool.setJobs(jobs);
+      setRecording(*engine, true);
+      const RunResult r = runCase(*engine, variantCase(v));
+      ASSERT_FALSE(r.error);
+      ASSERT_TRUE(r.profiles);
+      records[jobs > 1] = engine->frmMain.solver.record;
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(records[0].passes[k].outletMoisture, records[1].passes[k].outletMoisture) << k;
+      EXPECT_EQ(records[0].passes[k].matrixLoading, records[1].passes[k].matrixLoading) << k;
+    }
+    ASSERT_EQ(records[0].cycles.size(), records[1].cycles.size());
+    EXPECT_EQ(records[0].cycles.back().outletMoisture, records[1].cycles.back().outletMoisture);
+  }
+}
+
 TEST(Profiles, EverySectionsMatrixCountsFromTheProcessInletFace) {
   for (const Variant& v : kVariants) {
     SCOPED_TRACE(v.name);
