@@ -126,8 +126,8 @@ TEST(Profiles, TheLastMatrixIsWhereTheNextCycleStarts) {
     // The process pass ends the cycle, and the profiles it leaves are the
     // ones the next cycle's first pass takes.
     for (int d = 0; d < process.cells; ++d) {
-      EXPECT_EQ(process.matrixTemperature[d], solver.matrixTemperature()[d]) << d;
-      EXPECT_EQ(process.matrixLoading[d], solver.matrixLoading()[d]) << d;
+      EXPECT_EQ(process.matrixTemperature[d], solver.temperatureProfile()[d]) << d;
+      EXPECT_EQ(process.matrixLoading[d], solver.loadingProfile()[d]) << d;
     }
   }
 }
