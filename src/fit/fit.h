@@ -135,8 +135,9 @@ struct FitReport {
 };
 
 // Fits the parameters to the points. A point whose calculation fails at the
-// start is reported and left out; fewer measured values left than
-// parameters plus one raise FitFailed.
+// start is reported and left out. Fewer measured values than parameters
+// plus one raise FitInputError when the points give no more, FitFailed when
+// failed points left no more.
 FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, const std::vector<Parameter>& parameters,
                   const Options& options = {});
 

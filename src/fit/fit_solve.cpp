@@ -269,10 +269,13 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   report.residuals = m;
   if (m < n + 1) {
     const size_t failed = points.size() - used.size();
-    throw FitFailed(std::to_string(m) + " measured values " + (failed ? "remain" : "are given") + " from " +
+    const std::string why = std::to_string(m) + " measured values " + (failed ? "remain" : "are given") + " from " +
                     std::to_string(used.size()) + " points" +
                     (failed ? " (" + std::to_string(failed) + " failed)" : std::string()) + " for " +
-                    std::to_string(n) + " parameters; at least " + std::to_string(n + 1) + " are needed");
+                    std::to_string(n) + " parameters; at least " + std::to_string(n + 1) + " are needed";
+    // Too few in the table is the input's fault; too few left, the fit's.
+    if (failed) throw FitFailed(why);
+    throw FitInputError(why);
   }
   for (size_t k = 0; k < kOutputs; ++k) report.before[k] = stats(used, before, k);
   for (size_t i = 0; i < n; ++i) report.steps.push_back(problem.step(i, x[i]));
