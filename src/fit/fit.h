@@ -144,7 +144,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
 // The base with the fitted parameter values.
 cases::Case calibratedCase(const cases::Case& base, const FitReport& report);
 
-// `units`, `parameters`, `standard_errors`, `not_identifiable`,
+// `units`, `parameters`, `standard_errors`, `not_identifiable`, `at_bound`,
 // `correlation`, `bounds`, `start`, `steps`, `rms_before`, `rms_after`,
 // `largest_before`, `largest_after`, `residual_scale`, `solver`, `points`.
 nlohmann::ordered_json reportToJson(const FitReport& report);

@@ -65,6 +65,11 @@ ordered_json reportToJson(const FitReport& r) {
   j["parameters"] = std::move(values);
   j["standard_errors"] = std::move(errors);
   j["not_identifiable"] = r.notIdentifiable;
+  ordered_json atBound = ordered_json::array();
+  for (size_t i = 0; i < n; ++i)
+    if (identifiable(r, i) && (r.values[i] <= r.parameters[i].low || r.values[i] >= r.parameters[i].high))
+      atBound.push_back(r.parameters[i].name);
+  j["at_bound"] = std::move(atBound);
   j["correlation"] = std::move(correlation);
   j["start"] = std::move(start);
   j["bounds"] = std::move(bounds);
@@ -122,7 +127,8 @@ void printReport(std::ostream& os, const FitReport& r) {
   os << line;
   for (size_t i = 0; i < n; ++i) {
     const Parameter& p = r.parameters[i];
-    const std::string bounds = number(p.low) + " : " + number(p.high);
+    const bool atBound = r.values[i] <= p.low || r.values[i] >= p.high;
+    const std::string bounds = number(p.low) + " : " + number(p.high) + (atBound ? "  (at a bound)" : "");
     if (identifiable(r, i))
       std::snprintf(line, sizeof line, "  %-26s %14s %14s %14s  %s\n", p.name.c_str(), number(p.start).c_str(),
                     number(r.values[i], "%.7g").c_str(), number(*r.standardErrors[i], "%.3g").c_str(), bounds.c_str());
