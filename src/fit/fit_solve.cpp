@@ -5,13 +5,13 @@
 #include <ceres/covariance.h>
 #include <ceres/manifold.h>
 
-#include <Eigen/Dense>
 #include <chrono>
 #include <cmath>
 #include <map>
 
 #include "fit/fit.h"
 #include "fit/point_runner.h"
+#include "fit/symmetric_eigen.h"
 #include "model/units.h"
 
 namespace zelbar::fit {
@@ -190,30 +190,41 @@ OutputStats stats(const std::vector<const Point*>& points, const std::vector<Out
 
 // The parameters that the points cannot determine, from the Jacobian at the
 // solution: a column near zero, or a share of a direction of (almost) zero
-// singular value once the columns are scaled alike.
+// singular value once the columns are scaled alike (the eigenvalues of the
+// normal matrix of unit columns are the squared singular values).
 std::vector<bool> undetermined(const std::vector<double>& jac, size_t m, size_t n, const std::vector<double>& x,
                                const std::vector<Parameter>& params, const Options& options) {
-  Eigen::MatrixXd j(m, n);
-  for (size_t r = 0; r < m; ++r)
-    for (size_t i = 0; i < n; ++i) j(r, i) = jac[r * n + i];
+  std::vector<std::vector<double>> columns(n, std::vector<double>(m));
   std::vector<bool> out(n, false);
-  std::vector<Eigen::Index> kept;
+  std::vector<size_t> kept;
   for (size_t i = 0; i < n; ++i) {
     // Per relative change of the parameter (or of the floor step's scale).
-    const double scale = std::max(std::abs(x[i]), options.floorStep / options.relativeStep * (params[i].high - params[i].low));
-    j.col(i) *= scale;
-    if (j.col(i).norm() < kZeroColumn) out[i] = true;
-    else kept.push_back(static_cast<Eigen::Index>(i));
+    const double scale =
+        std::max(std::abs(x[i]), options.floorStep / options.relativeStep * (params[i].high - params[i].low));
+    double norm = 0;
+    for (size_t r = 0; r < m; ++r) {
+      columns[i][r] = jac[r * n + i] * scale;
+      norm += columns[i][r] * columns[i][r];
+    }
+    norm = std::sqrt(norm);
+    if (norm < kZeroColumn) {
+      out[i] = true;
+      continue;
+    }
+    for (double& e : columns[i]) e /= norm;
+    kept.push_back(i);
   }
-  if (kept.size() < 2) return out;
-  Eigen::MatrixXd a(m, kept.size());
-  for (size_t c = 0; c < kept.size(); ++c) a.col(c) = j.col(kept[c]).normalized();
-  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(a, Eigen::ComputeFullV);
-  const Eigen::VectorXd& sigma = svd.singularValues();
-  for (Eigen::Index s = 0; s < sigma.size(); ++s) {
-    if (sigma(s) >= kSingularShare * sigma(0)) continue;
-    for (size_t c = 0; c < kept.size(); ++c)
-      if (std::abs(svd.matrixV()(c, s)) >= kNullDirectionShare) out[static_cast<size_t>(kept[c])] = true;
+  const size_t k = kept.size();
+  if (k < 2) return out;
+  std::vector<double> normal(k * k);
+  for (size_t a = 0; a < k; ++a)
+    for (size_t b = 0; b < k; ++b)
+      for (size_t r = 0; r < m; ++r) normal[a * k + b] += columns[kept[a]][r] * columns[kept[b]][r];
+  const SymmetricEigen eigen = symmetricEigen(std::move(normal), k);
+  for (size_t s = 0; s < k; ++s) {
+    if (eigen.values[s] >= kSingularShare * kSingularShare * eigen.values[0]) continue;
+    for (size_t c = 0; c < k; ++c)
+      if (std::abs(eigen.vectors[s][c]) >= kNullDirectionShare) out[kept[c]] = true;
   }
   return out;
 }
