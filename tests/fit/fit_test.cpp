@@ -87,14 +87,20 @@ TEST(Fit, RecoversTheParametersThePointsWereMadeWith) {
   EXPECT_LT(std::abs(*r.correlation[0][1]), 1);
 }
 
-TEST(Fit, TruthLiesWithinTwoStandardErrorsOfAFitToNoisyPoints) {
+// The model's points with measurement noise of 0.2 K and 0.1 g/kg, from a
+// fixed seed.
+std::vector<fit::Point> noisyPoints() {
   std::vector<fit::Point> points = modelPoints();
-  // Measurement noise of 0.2 K and 0.1 g/kg, from a fixed seed.
   std::mt19937 random(20261224);
   std::normal_distribution<double> temperatureNoise(0, 0.2), moistureNoise(0, 0.1);
   for (fit::Point& p : points)
     for (size_t k = 0; k < fit::kOutputs; ++k)
       *p.measured[k] += k % 2 == 0 ? temperatureNoise(random) : moistureNoise(random);
+  return points;
+}
+
+TEST(Fit, TruthLiesWithinTwoStandardErrorsOfAFitToNoisyPoints) {
+  const std::vector<fit::Point> points = noisyPoints();
   const fit::FitReport r = fit::fitCase(base(), points, parameters({"rate_constant", "max_loading_pct"}));
   ASSERT_TRUE(r.converged) << r.termination;
   const cases::Case design = base();
@@ -107,6 +113,30 @@ TEST(Fit, TruthLiesWithinTwoStandardErrorsOfAFitToNoisyPoints) {
         << r.parameters[i].name << ": " << r.values[i] << " ± " << *r.standardErrors[i] << ", truth " << truth[i];
   }
   EXPECT_GT(r.residualSigma, 0.05);
+}
+
+TEST(Fit, ResidualsCountInKelvinAndGramsPerKilogramInEitherUnitSystem) {
+  // The same noisy points in IP: a residual of 1.8 °F and one of 7 gr/lb
+  // weigh as 1 K and 1 g/kg do, so the fit lands where it does in SI.
+  const std::vector<std::string> names = {"rate_constant", "max_loading_pct"};
+  const std::vector<fit::Point> si = noisyPoints();
+  std::vector<fit::Point> ip = si;
+  for (fit::Point& p : ip) {
+    p.input = cases::converted(p.input, cases::UnitSystem::IP);
+    p.measured[0] = *p.measured[0] * 1.8 + 32;
+    p.measured[2] = *p.measured[2] * 1.8 + 32;
+    p.measured[1] = *p.measured[1] * 7;
+    p.measured[3] = *p.measured[3] * 7;
+  }
+  const cases::Case ipBase = cases::converted(base(), cases::UnitSystem::IP);
+  const fit::FitReport a = fit::fitCase(base(), si, parameters(names));
+  const fit::FitReport b = fit::fitCase(ipBase, ip, fit::parseParameters(names, ipBase));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_NEAR(b.values[i], a.values[i], 1e-3 * a.values[i]) << names[i];
+    ASSERT_TRUE(a.standardErrors[i] && b.standardErrors[i]);
+    EXPECT_NEAR(*b.standardErrors[i], *a.standardErrors[i], 1e-2 * *a.standardErrors[i]) << names[i];
+  }
+  EXPECT_NEAR(b.after[0].rms, 1.8 * a.after[0].rms, 1e-2 * a.after[0].rms);
 }
 
 TEST(Fit, AParameterTheModelDoesNotUseIsNotIdentifiable) {
