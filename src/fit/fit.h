@@ -89,7 +89,7 @@ double& parameterValue(cases::Case& c, std::string_view name);
 // allowed). Without bounds a parameter takes its default range: the share
 // parameters in % of 0 to 100 where they are fractions, the others a tenth
 // to ten times the base's value. The base's value must lie within.
-std::vector<Parameter> parseParameters(const std::vector<std::string>& specs, const cases::Case& base);
+std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, const cases::Case& base);
 
 struct Options {
   unsigned jobs = 0;          // engines side by side; 0: the number of cores

@@ -162,16 +162,16 @@ const std::vector<std::string>& fittableParameters() {
   return names;
 }
 
-std::vector<Parameter> parseParameters(const std::vector<std::string>& specs, const cases::Case& base) {
+std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, const cases::Case& base) {
   std::vector<Parameter> out;
   auto list = [] {
     std::string s;
     for (const std::string& n : fittableParameters()) s += (s.empty() ? "" : ", ") + n;
     return s;
   };
-  for (const std::string& spec : specs) {
-    const size_t eq = spec.find('=');
-    std::string name = spec.substr(0, eq);
+  for (const std::string& entry : entries) {
+    const size_t eq = entry.find('=');
+    std::string name = entry.substr(0, eq);
     if (name.starts_with(kParameterPrefix)) name.erase(0, std::string_view(kParameterPrefix).size());
     const ParameterInfo* info = findParameter(name);
     if (!info)
@@ -183,12 +183,12 @@ std::vector<Parameter> parseParameters(const std::vector<std::string>& specs, co
     p.name = name;
     p.start = base.model.parameters.*(info->member);
     if (eq != std::string::npos) {
-      const std::string bounds = spec.substr(eq + 1);
+      const std::string bounds = entry.substr(eq + 1);
       const size_t colon = bounds.find(':');
       const auto low = number(bounds.substr(0, colon));
       const auto high = colon == std::string::npos ? std::nullopt : number(bounds.substr(colon + 1));
       if (!low || !high || !(*low < *high))
-        throw FitInputError("--params: \"" + spec + "\": the bounds must be LOW:HIGH, two numbers with LOW < HIGH");
+        throw FitInputError("--params: \"" + entry + "\": the bounds must be LOW:HIGH, two numbers with LOW < HIGH");
       p.low = *low;
       p.high = *high;
     } else if (info->range) {

@@ -104,7 +104,7 @@ TEST(FitParameters, NamesBoundsAndDefaults) {
 
 TEST(FitParameters, UnusableListsAreRefusedNamingTheFault) {
   const struct {
-    std::vector<std::string> specs;
+    std::vector<std::string> entries;
     const char* message;
   } cases[] = {
       {{"rate_constnt"}, "--params: \"rate_constnt\" is not a model parameter that can be fitted; these are rate_constant, "},
@@ -118,11 +118,11 @@ TEST(FitParameters, UnusableListsAreRefusedNamingTheFault) {
   };
   for (const auto& c : cases) {
     if (!c.message) {
-      EXPECT_NO_THROW(fit::parseParameters(c.specs, base()));
+      EXPECT_NO_THROW(fit::parseParameters(c.entries, base()));
       continue;
     }
     try {
-      fit::parseParameters(c.specs, base());
+      fit::parseParameters(c.entries, base());
       ADD_FAILURE() << c.message << ": accepted";
     } catch (const fit::FitInputError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
