@@ -35,6 +35,8 @@ inline constexpr const char* kWeightColumn = "weight";
 inline constexpr const char* kParameterPrefix = "model.parameters.";
 
 using Outputs = std::array<std::optional<double>, kOutputs>;
+// The outlet temperatures; the others are moistures.
+inline constexpr bool isTemperatureOutput(size_t k) { return k == 0 || k == 2; }
 
 // Input that cannot be used: a points table, a parameter list or a base case
 // (exit status 2 on the command line). `what()` names the file, line and
@@ -61,9 +63,9 @@ struct Table {
 
 struct Point {
   size_t line = 0;
-  cases::Case input;  // the base with the row's keys set
+  cases::Case input;                                      // the base with the row's keys set
   std::vector<std::pair<std::string, std::string>> keys;  // the row's case keys and their texts
-  Outputs measured;   // in the base's units; none where the cell is empty
+  Outputs measured;                                       // in the base's units; none where the cell is empty
   double weight = 1;
 };
 
@@ -92,46 +94,46 @@ double& parameterValue(cases::Case& c, std::string_view name);
 std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, const cases::Case& base);
 
 struct Options {
-  unsigned jobs = 0;          // engines side by side; 0: the number of cores
-  int maxIterations = 30;     // of the trust-region solver
-  double maxSeconds = 600;    // of the solver's work in all
-  double relativeStep = 1e-2; // central-difference step, relative to the value
-  double floorStep = 1e-3;    // the step's floor, as a share of the bounds' width
+  unsigned jobs = 0;           // engines side by side; 0: the number of cores
+  int maxIterations = 30;      // of the trust-region solver
+  double maxSeconds = 600;     // of the solver's work in all
+  double relativeStep = 1e-2;  // central-difference step, relative to the value
+  double floorStep = 1e-3;     // the step's floor, as a share of the bounds' width
   // Called after each iteration of the solver (iteration, cost).
   std::function<void(int, double)> progress;
 };
 
 struct OutputStats {
-  size_t count = 0;   // points measuring the output
-  double rms = 0;     // model minus measured, in the base's units
-  double largest = 0; // of the magnitudes
+  size_t count = 0;    // points measuring the output
+  double rms = 0;      // model minus measured, in the base's units
+  double largest = 0;  // of the magnitudes
 };
 
 struct PointReport {
   size_t line = 0;
   std::vector<std::pair<std::string, std::string>> keys;
   double weight = 1;
-  Outputs measured, before, after;  // the model's values at the start and at the fit
-  std::optional<std::string> error; // the calculation's failure; the point was left out
+  Outputs measured, before, after;   // the model's values at the start and at the fit
+  std::optional<std::string> error;  // the calculation's failure; the point was left out
 };
 
 struct FitReport {
   cases::UnitSystem units = cases::UnitSystem::IP;
   std::vector<Parameter> parameters;
-  std::vector<double> values;                       // fitted (the start where not identifiable)
-  std::vector<double> steps;                        // central-difference steps at the start
-  std::vector<std::optional<double>> standardErrors; // none where not identifiable
+  std::vector<double> values;                         // fitted (the start where not identifiable)
+  std::vector<double> steps;                          // central-difference steps at the start
+  std::vector<std::optional<double>> standardErrors;  // none where not identifiable
   std::vector<std::string> notIdentifiable;
   std::vector<std::vector<std::optional<double>>> correlation;
   std::array<OutputStats, kOutputs> before, after;
   std::vector<PointReport> points;
-  size_t residuals = 0;        // measured values used
-  double residualSigma = 0;    // RMS of the scaled residuals for the degrees of freedom
+  size_t residuals = 0;      // measured values used
+  double residualSigma = 0;  // RMS of the scaled residuals for the degrees of freedom
   bool converged = false;
-  std::string termination;     // why the solver stopped
+  std::string termination;  // why the solver stopped
   int iterations = 0;
   double seconds = 0;
-  long evaluations = 0;        // case calculations
+  long evaluations = 0;  // case calculations
 };
 
 // Fits the parameters to the points. A point whose calculation fails at the

@@ -20,7 +20,8 @@ std::optional<double> number(std::string_view text) {
 
 std::string outputList() {
   std::string out;
-  for (size_t k = 0; k < kOutputs; ++k) out += (k == 0 ? "" : k + 1 == kOutputs ? " or " : ", ") + std::string(kMeasuredPrefix) + kOutputNames[k];
+  for (size_t k = 0; k < kOutputs; ++k)
+    out += (k == 0 ? "" : k + 1 == kOutputs ? " or " : ", ") + std::string(kMeasuredPrefix) + kOutputNames[k];
   return out;
 }
 
@@ -94,8 +95,10 @@ std::vector<Point> readPoints(const cases::Case& base, const Table& table, const
       if (!v || (c.kind == Column::Weight && *v < 0))
         throw FitInputError(at + "\"" + table.header[i] + "\" must be a number" +
                             (c.kind == Column::Weight ? " of 0 or more" : "") + ", not \"" + cell + "\"");
-      if (c.kind == Column::Weight) p.weight = *v;
-      else p.measured[c.output] = *v;
+      if (c.kind == Column::Weight)
+        p.weight = *v;
+      else
+        p.measured[c.output] = *v;
     }
     if (p.input.rotor.search) throw FitInputError(at + kSearchRefused);
     if (std::none_of(p.measured.begin(), p.measured.end(), [](const auto& m) { return m.has_value(); }))

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fit/fit.h"
-#include "model/units.h"
+#include "fit/point_residuals.h"
 
 namespace zelbar::fit {
 
@@ -13,17 +13,9 @@ using nlohmann::ordered_json;
 
 ordered_json optional(const std::optional<double>& v) { return v ? ordered_json(*v) : ordered_json(nullptr); }
 
-bool isTemperature(size_t k) { return k == 0 || k == 2; }
-
 const char* unitOf(size_t k, cases::UnitSystem u) {
-  if (isTemperature(k)) return u == cases::UnitSystem::SI ? "°C" : "°F";
+  if (isTemperatureOutput(k)) return u == cases::UnitSystem::SI ? "°C" : "°F";
   return u == cases::UnitSystem::SI ? "g/kg" : "gr/lb";
-}
-
-// What one kelvin or g/kg of residual is in the report's units.
-double residualUnit(size_t k, cases::UnitSystem u) {
-  if (u == cases::UnitSystem::SI) return 1;
-  return isTemperature(k) ? 1.8 : units::kGrainsPerLb / units::kGramsPerKg;
 }
 
 bool identifiable(const FitReport& r, size_t i) { return r.standardErrors[i].has_value(); }
@@ -89,8 +81,11 @@ ordered_json reportToJson(const FitReport& r) {
   j["residual_scale"] = std::move(scale);
   j["residual_sigma"] = r.residualSigma;
   j["measured_values"] = r.residuals;
-  j["solver"] = {{"converged", r.converged},   {"termination", r.termination}, {"iterations", r.iterations},
-                 {"seconds", r.seconds},       {"calculations", r.evaluations}};
+  j["solver"] = {{"converged", r.converged},
+                 {"termination", r.termination},
+                 {"iterations", r.iterations},
+                 {"seconds", r.seconds},
+                 {"calculations", r.evaluations}};
   ordered_json points = ordered_json::array();
   for (const PointReport& p : r.points) {
     ordered_json inputs = ordered_json::object();
@@ -151,7 +146,8 @@ void printReport(std::ostream& os, const FitReport& r) {
     for (size_t i = 0; i < n; ++i) {
       std::snprintf(line, sizeof line, "  %-3zu %-22s", i + 1, r.parameters[i].name.c_str());
       os << line;
-      for (size_t k = 0; k < n; ++k) os << " " << (r.correlation[i][k] ? number(*r.correlation[i][k], "%8.3f") : std::string("       -"));
+      for (size_t k = 0; k < n; ++k)
+        os << " " << (r.correlation[i][k] ? number(*r.correlation[i][k], "%8.3f") : std::string("       -"));
       os << "\n";
     }
   }

@@ -7,150 +7,18 @@
 
 #include <chrono>
 #include <cmath>
-#include <map>
 
 #include "fit/fit.h"
-#include "fit/point_runner.h"
-#include "fit/symmetric_eigen.h"
-#include "model/units.h"
+#include "fit/identifiability.h"
+#include "fit/point_residuals.h"
 
 namespace zelbar::fit {
 
 namespace {
 
-// A column of the Jacobian (scaled to a relative change of its parameter)
-// whose norm stays below this, in scaled residual units (1 K, 1 g/kg), moves
-// no output by more than a millionth of a kelvin for a 100 % change.
-constexpr double kZeroColumn = 1e-6;
-// Singular values of the Jacobian with its columns scaled to unit norm below
-// this share of the largest mark a direction the points cannot determine:
-// the central differences hold about three digits where the cyclic
-// iteration's stopping noise enters.
-constexpr double kSingularShare = 1e-3;
-// A parameter taking at least this share of such a direction is named.
-constexpr double kNullDirectionShare = 0.2;
-
-bool isTemperature(size_t output) { return output == 0 || output == 2; }
-
-// One kelvin or one g/kg in the case's units.
-double residualUnit(size_t output, cases::UnitSystem u) {
-  if (u == cases::UnitSystem::SI) return 1;
-  return isTemperature(output) ? 1.8 : units::kGrainsPerLb / units::kGramsPerKg;
-}
-
-// One measured value of one point.
-struct Residual {
-  size_t point;   // index into the points used
-  size_t output;
-  double measured;
-  double factor;  // sqrt(weight) / residual unit
-};
-
-class Problem {
- public:
-  Problem(const cases::Case& base, std::vector<const Point*> points, const std::vector<Parameter>& params,
-          const Options& options, PointRunner& runner)
-      : points_(std::move(points)), params_(params), options_(options), runner_(runner) {
-    for (size_t p = 0; p < points_.size(); ++p)
-      for (size_t k = 0; k < kOutputs; ++k)
-        if (points_[p]->measured[k])
-          residuals_.push_back({p, k, *points_[p]->measured[k],
-                                std::sqrt(points_[p]->weight) / residualUnit(k, base.units)});
-  }
-
-  size_t residualCount() const { return residuals_.size(); }
-  size_t parameterCount() const { return params_.size(); }
-  const std::vector<const Point*>& points() const { return points_; }
-
-  double step(size_t i, double x) const {
-    const Parameter& p = params_[i];
-    return std::max(options_.relativeStep * std::abs(x), options_.floorStep * (p.high - p.low));
-  }
-
-  std::vector<PointRun> runAt(const std::vector<std::vector<double>>& xs) {
-    std::vector<cases::Case> cs;
-    for (const std::vector<double>& x : xs)
-      for (const Point* p : points_) {
-        cases::Case c = p->input;
-        for (size_t i = 0; i < params_.size(); ++i) parameterValue(c, params_[i].name) = x[i];
-        cs.push_back(std::move(c));
-      }
-    return runner_.run(cs);
-  }
-
-  // Residuals and (when `jacobian`) their derivatives, row-major, at x.
-  // False when a point fails at x.
-  bool evaluate(const double* x, double* residuals, double* jacobian) {
-    const size_t n = params_.size(), m = residuals_.size(), np = points_.size();
-    std::vector<double> at(x, x + n);
-    if (at == cachedAt_ && (!jacobian || !cachedJacobian_.empty())) {
-      if (!cachedOk_) return false;
-      std::copy(cachedResiduals_.begin(), cachedResiduals_.end(), residuals);
-      if (jacobian) std::copy(cachedJacobian_.begin(), cachedJacobian_.end(), jacobian);
-      return true;
-    }
-    std::vector<std::vector<double>> xs = {at};
-    std::vector<double> plusX(n), minusX(n);
-    if (jacobian) {
-      for (size_t i = 0; i < n; ++i) {
-        const double h = step(i, at[i]);
-        plusX[i] = std::min(at[i] + h, params_[i].high);
-        minusX[i] = std::max(at[i] - h, params_[i].low);
-        xs.push_back(at);
-        xs.back()[i] = plusX[i];
-        xs.push_back(at);
-        xs.back()[i] = minusX[i];
-      }
-    }
-    const std::vector<PointRun> runs = runAt(xs);
-    cachedAt_ = at;
-    cachedJacobian_.clear();
-    cachedOk_ = std::none_of(runs.begin(), runs.begin() + static_cast<long>(np),
-                             [](const PointRun& r) { return r.error.has_value(); });
-    if (!cachedOk_) return false;
-    cachedResiduals_.assign(m, 0);
-    for (size_t r = 0; r < m; ++r) {
-      const Residual& res = residuals_[r];
-      cachedResiduals_[r] = (*runs[res.point].outputs[res.output] - res.measured) * res.factor;
-    }
-    std::copy(cachedResiduals_.begin(), cachedResiduals_.end(), residuals);
-    if (!jacobian) return true;
-    cachedJacobian_.assign(m * n, 0);
-    for (size_t i = 0; i < n; ++i) {
-      const std::vector<PointRun>::const_iterator plus = runs.begin() + static_cast<long>((1 + 2 * i) * np);
-      const std::vector<PointRun>::const_iterator minus = plus + static_cast<long>(np);
-      for (size_t r = 0; r < m; ++r) {
-        const Residual& res = residuals_[r];
-        // A side that fails leaves a one-sided difference; both failing, none.
-        const PointRun& up = plus[static_cast<long>(res.point)];
-        const PointRun& down = minus[static_cast<long>(res.point)];
-        const PointRun& centre = runs[res.point];
-        const PointRun& hi = up.error ? centre : up;
-        const PointRun& lo = down.error ? centre : down;
-        const double dx = (up.error ? at[i] : plusX[i]) - (down.error ? at[i] : minusX[i]);
-        if (dx > 0) cachedJacobian_[r * n + i] = (*hi.outputs[res.output] - *lo.outputs[res.output]) / dx * res.factor;
-      }
-    }
-    std::copy(cachedJacobian_.begin(), cachedJacobian_.end(), jacobian);
-    return true;
-  }
-
-  const std::vector<double>& jacobian() const { return cachedJacobian_; }
-  const std::vector<double>& residualsAt() const { return cachedResiduals_; }
-
- private:
-  std::vector<const Point*> points_;
-  const std::vector<Parameter>& params_;
-  const Options& options_;
-  PointRunner& runner_;
-  std::vector<Residual> residuals_;
-  std::vector<double> cachedAt_, cachedResiduals_, cachedJacobian_;
-  bool cachedOk_ = false;
-};
-
 class PointsCost final : public ceres::CostFunction {
  public:
-  explicit PointsCost(Problem& problem) : problem_(problem) {
+  explicit PointsCost(PointResiduals& problem) : problem_(problem) {
     set_num_residuals(static_cast<int>(problem.residualCount()));
     mutable_parameter_block_sizes()->push_back(static_cast<int32_t>(problem.parameterCount()));
   }
@@ -159,7 +27,7 @@ class PointsCost final : public ceres::CostFunction {
   }
 
  private:
-  Problem& problem_;
+  PointResiduals& problem_;
 };
 
 class Progress final : public ceres::IterationCallback {
@@ -186,47 +54,6 @@ OutputStats stats(const std::vector<const Point*>& points, const std::vector<Out
   }
   s.rms = s.count ? std::sqrt(sum / static_cast<double>(s.count)) : 0;
   return s;
-}
-
-// The parameters that the points cannot determine, from the Jacobian at the
-// solution: a column near zero, or a share of a direction of (almost) zero
-// singular value once the columns are scaled alike (the eigenvalues of the
-// normal matrix of unit columns are the squared singular values).
-std::vector<bool> undetermined(const std::vector<double>& jac, size_t m, size_t n, const std::vector<double>& x,
-                               const std::vector<Parameter>& params, const Options& options) {
-  std::vector<std::vector<double>> columns(n, std::vector<double>(m));
-  std::vector<bool> out(n, false);
-  std::vector<size_t> kept;
-  for (size_t i = 0; i < n; ++i) {
-    // Per relative change of the parameter (or of the floor step's scale).
-    const double scale =
-        std::max(std::abs(x[i]), options.floorStep / options.relativeStep * (params[i].high - params[i].low));
-    double norm = 0;
-    for (size_t r = 0; r < m; ++r) {
-      columns[i][r] = jac[r * n + i] * scale;
-      norm += columns[i][r] * columns[i][r];
-    }
-    norm = std::sqrt(norm);
-    if (norm < kZeroColumn) {
-      out[i] = true;
-      continue;
-    }
-    for (double& e : columns[i]) e /= norm;
-    kept.push_back(i);
-  }
-  const size_t k = kept.size();
-  if (k < 2) return out;
-  std::vector<double> normal(k * k);
-  for (size_t a = 0; a < k; ++a)
-    for (size_t b = 0; b < k; ++b)
-      for (size_t r = 0; r < m; ++r) normal[a * k + b] += columns[kept[a]][r] * columns[kept[b]][r];
-  const SymmetricEigen eigen = symmetricEigen(std::move(normal), k);
-  for (size_t s = 0; s < k; ++s) {
-    if (eigen.values[s] >= kSingularShare * kSingularShare * eigen.values[0]) continue;
-    for (size_t c = 0; c < k; ++c)
-      if (std::abs(eigen.vectors[s][c]) >= kNullDirectionShare) out[kept[c]] = true;
-  }
-  return out;
 }
 
 const char* terminationText(ceres::TerminationType t) {
@@ -257,7 +84,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   std::vector<const Point*> all;
   for (const Point& p : points) all.push_back(&p);
   PointRunner runner(options.jobs);
-  Problem probe(base, all, params, options, runner);
+  PointResiduals probe(base, all, params, options, runner);
   const std::vector<PointRun> first = probe.runAt({x});
   std::vector<const Point*> used;
   std::vector<Outputs> before;
@@ -275,15 +102,15 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
     }
     report.points.push_back(std::move(pr));
   }
-  Problem problem(base, used, params, options, runner);
+  PointResiduals problem(base, used, params, options, runner);
   const size_t m = problem.residualCount();
   report.residuals = m;
   if (m < n + 1) {
     const size_t failed = points.size() - used.size();
     const std::string why = std::to_string(m) + " measured values " + (failed ? "remain" : "are given") + " from " +
-                    std::to_string(used.size()) + " points" +
-                    (failed ? " (" + std::to_string(failed) + " failed)" : std::string()) + " for " +
-                    std::to_string(n) + " parameters; at least " + std::to_string(n + 1) + " are needed";
+                            std::to_string(used.size()) + " points" +
+                            (failed ? " (" + std::to_string(failed) + " failed)" : std::string()) + " for " +
+                            std::to_string(n) + " parameters; at least " + std::to_string(n + 1) + " are needed";
     // Too few in the table is the input's fault; too few left, the fit's.
     if (failed) throw FitFailed(why);
     throw FitInputError(why);
@@ -394,8 +221,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
 
 cases::Case calibratedCase(const cases::Case& base, const FitReport& report) {
   cases::Case c = base;
-  for (size_t i = 0; i < report.parameters.size(); ++i)
-    parameterValue(c, report.parameters[i].name) = report.values[i];
+  for (size_t i = 0; i < report.parameters.size(); ++i) parameterValue(c, report.parameters[i].name) = report.values[i];
   return c;
 }
 

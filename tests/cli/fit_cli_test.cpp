@@ -36,8 +36,8 @@ class FitCommand : public ::testing::Test {
 
   zelbar::testing::ProgramResult zelbar(const std::string& args) {
     const fs::path errFile = dir_ / "stderr.txt";
-    auto r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + args + " 2>" +
-                                         errFile.string());
+    auto r =
+        zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + args + " 2>" + errFile.string());
     std::ifstream in(errFile);
     err_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return r;
@@ -56,9 +56,9 @@ class FitCommand : public ::testing::Test {
 TEST_F(FitCommand, WritesTheReportAndTheCalibratedCase) {
   const std::string base = file("base.json", kBase), points = file("points.csv", kPoints);
   const fs::path report = dir_ / "report.json", calibrated = dir_ / "calibrated.json";
-  const auto r = zelbar("fit --base " + base + " --points " + points +
-                        " --params rate_constant,max_loading_pct=10:90 --report " + report.string() + " -o " +
-                        calibrated.string());
+  const auto r =
+      zelbar("fit --base " + base + " --points " + points + " --params rate_constant,max_loading_pct=10:90 --report " +
+             report.string() + " -o " + calibrated.string());
   ASSERT_EQ(r.status, 0) << err_ << r.out;
   EXPECT_NE(r.out.find("rate_constant"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Solver: converged"), std::string::npos) << r.out;
@@ -75,7 +75,8 @@ TEST_F(FitCommand, WritesTheReportAndTheCalibratedCase) {
     for (const char* output : {"process.outlet_temperature", "process.outlet_moisture",
                                "reactivation.outlet_temperature", "reactivation.outlet_moisture"})
       EXPECT_TRUE(j.at(key).at(output).is_number()) << key << " " << output;
-  EXPECT_GT(j["rms_before"]["process.outlet_moisture"].get<double>(), j["rms_after"]["process.outlet_moisture"].get<double>());
+  EXPECT_GT(j["rms_before"]["process.outlet_moisture"].get<double>(),
+            j["rms_after"]["process.outlet_moisture"].get<double>());
   ASSERT_EQ(j.at("points").size(), 4u);
   EXPECT_EQ(j["points"][0]["line"], 2);
   EXPECT_EQ(j["points"][0]["inputs"]["process.temperature"], "20");

@@ -23,12 +23,11 @@ fit::Table table(std::vector<std::string> header, std::vector<std::vector<std::s
 }
 
 TEST(FitPoints, ColumnsSetKeysMeasuredValuesAndWeights) {
-  const auto points = fit::readPoints(
-      base(),
-      table({"process.temperature", "measured.process.outlet_moisture", "measured.reactivation.outlet_temperature",
-             "weight"},
-            {{"25", "4.5", "", "2"}, {"", "6.1", "58"}}),
-      "p.csv");
+  const auto points = fit::readPoints(base(),
+                                      table({"process.temperature", "measured.process.outlet_moisture",
+                                             "measured.reactivation.outlet_temperature", "weight"},
+                                            {{"25", "4.5", "", "2"}, {"", "6.1", "58"}}),
+                                      "p.csv");
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].line, 2u);
   EXPECT_EQ(points[0].input.process.temperature, 25);
@@ -82,8 +81,8 @@ TEST(FitPoints, UnusableTablesAreRefusedNamingTheFault) {
 }
 
 TEST(FitParameters, NamesBoundsAndDefaults) {
-  const auto p = fit::parseParameters(
-      {"rate_constant", "model.parameters.max_loading_pct", "matrix_density=5:40"}, base());
+  const auto p =
+      fit::parseParameters({"rate_constant", "model.parameters.max_loading_pct", "matrix_density=5:40"}, base());
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[0].name, "rate_constant");
   EXPECT_EQ(p[0].start, 505);
@@ -107,7 +106,8 @@ TEST(FitParameters, UnusableListsAreRefusedNamingTheFault) {
     std::vector<std::string> entries;
     const char* message;
   } cases[] = {
-      {{"rate_constnt"}, "--params: \"rate_constnt\" is not a model parameter that can be fitted; these are rate_constant, "},
+      {{"rate_constnt"},
+       "--params: \"rate_constnt\" is not a model parameter that can be fitted; these are rate_constant, "},
       {{"auto_factor_a"}, "--params: \"auto_factor_a\" is not a model parameter that can be fitted"},
       {{"rate_constant", "rate_constant=1:900"}, "--params: \"rate_constant\" is given twice"},
       {{"rate_constant=900:100"}, "--params: \"rate_constant=900:100\": the bounds must be LOW:HIGH"},

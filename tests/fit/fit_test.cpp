@@ -1,6 +1,8 @@
 // Fitting model parameters to points that the model itself made: the
 // parameters it made them with come back, within their standard errors when
 // the points carry noise, and a parameter the model does not use is named.
+#include "fit/fit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <random>
 
 #include "case/case.h"
-#include "fit/fit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The eigen decomposition behind the fit's test for directions the points
 // cannot determine.
+#include "fit/symmetric_eigen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "fit/symmetric_eigen.h"
 
 namespace {
 
