@@ -268,11 +268,18 @@ RunResult runCase(const Case& c, const RunOptions& options = {});
 //   for (const cases::Case& c : batch)
 //     results.push_back(cases::runCase(engine, c, units, &stop));
 //
-// Give each worker thread its own CaseEngine; nothing in it is shared with
-// another. The cancellation request stays the engine's own: the snapshot
-// does not carry it, and each run names the flag it answers to (kept for the
-// start-up too). A start-up that fails throws its RuntimeError and is tried
-// again on the next use, as a new process would.
+// Give each worker thread its own CaseEngine (a batch of N workers holds N
+// of them, kept from one batch to the next where batches follow each other,
+// as a fit's iterations do); nothing in it is shared with another, and no
+// worker needs a new engine for a case. `runCase(const Case&, RunOptions)`
+// stays the one-off: a case engine used once.
+//
+// The cancellation request stays the engine's own: the snapshot does not
+// carry it, and each run names the flag it answers to (the start-up too). A
+// start-up that fails throws its RuntimeError and is tried again on the next
+// use, as a new process would. `fresh` hands out the engine for callers that
+// enter a case themselves (a host object, a script); what they leave behind
+// is gone at the next `fresh`.
 class CaseEngine {
  public:
   explicit CaseEngine(const Locale& locale = Locale::invariant());
