@@ -252,7 +252,9 @@ struct RunOptions {
   const CancelFlag* cancel = nullptr;     // once set, the calculation stops at its next cycle (error kCancelled)
 };
 
-// Runs a case in a new engine: one start-up for one case.
+// Runs a case in a new engine: one start-up for one case. A start-up that
+// fails or is cancelled throws its RuntimeError; the case's own error is the
+// result's.
 RunResult runCase(const Case& c, const RunOptions& options = {});
 
 // An engine for independent cases run one after another. It starts as the
@@ -262,7 +264,9 @@ RunResult runCase(const Case& c, const RunOptions& options = {});
 // case thus gives bit for bit what it gives in a new engine, whatever ran
 // before it (a failing case, the purge feedback, the other unit system,
 // another cell model or the window's boxes changed), at the cost of a
-// restore instead of a start-up (about 11 ms, some 15 solver runs).
+// restore instead of a start-up (about 11 ms, some 15 solver runs). Its
+// speed search runs on one worker, so that a batch's engines do not
+// oversubscribe the cores; it reads no stored settings.
 //
 //   cases::CaseEngine engine(locale);            // one a worker, never shared
 //   for (const cases::Case& c : batch)
