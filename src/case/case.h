@@ -264,7 +264,9 @@ RunResult runCase(const Case& c, const RunOptions& options = {});
 // case thus gives bit for bit what it gives in a new engine, whatever ran
 // before it (a failing case, the purge feedback, the other unit system,
 // another cell model or the window's boxes changed), at the cost of a
-// restore instead of a start-up (about 11 ms, some 15 solver runs). Its
+// restore instead of a start-up (about 11 ms, some 15 solver runs); a case
+// in the unit system the program does not start in is set back to the
+// start-up followed by that choice, which recalculates too. Its
 // speed search runs on one worker, so that a batch's engines do not
 // oversubscribe the cores; it reads no stored settings.
 //
@@ -295,6 +297,11 @@ class CaseEngine {
   // case: started if it is not yet, else set back to the start-up's values.
   // Its solver stops at its next cycle once `cancel` (if set) is set.
   Engine& fresh(const CancelFlag* cancel = nullptr);
+  // The same, then with `units` chosen in the window as a case in them
+  // chooses it first. The start-up then that choice is a snapshot of its own,
+  // taken on the first such use (the choice recalculates the window, at
+  // about the cost of a start-up).
+  Engine& fresh(UnitSystem units, const CancelFlag* cancel = nullptr);
 
   const Locale& locale() const { return locale_; }
   bool started() const { return started_ != nullptr; }
@@ -303,6 +310,7 @@ class CaseEngine {
   Locale locale_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<const EngineSnapshot> started_;
+  std::unique_ptr<const EngineSnapshot> otherUnits_;  // the start-up, then the other unit system chosen
   size_t startMessages_ = 0;  // messages the start-up left in the headless message box
 };
 

@@ -131,8 +131,22 @@ Engine& CaseEngine::fresh(const CancelFlag* cancel) {
   return *engine_;
 }
 
+Engine& CaseEngine::fresh(UnitSystem units, const CancelFlag* cancel) {
+  Engine& e = fresh(cancel);
+  if (detail::unitsOf(e) == units) return e;
+  if (otherUnits_) {
+    restore(e, *otherUnits_);
+    e.frmMain.solver.cancel = cancel;
+    return e;
+  }
+  detail::enterUnits(e, units);
+  // A choice that a stop request may have cut short is no state to start from.
+  if (!cancel || !cancel->load()) otherUnits_ = std::make_unique<const EngineSnapshot>(takeSnapshot(e));
+  return e;
+}
+
 RunResult runCase(CaseEngine& engine, const Case& c, std::optional<UnitSystem> units, const CancelFlag* cancel) {
-  return runCase(engine.fresh(cancel), c, units);
+  return runCase(engine.fresh(c.units, cancel), c, units);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // request stays the one its owner names for each run.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,9 +46,16 @@ std::vector<Named> mixedCases() {
   replaced.process.temperature = 130;
   replaced.reactivation.flow = Flow::Parallel;
   replaced.elevation = 1200;
-  return {{"design IP", ip},          {"failing", failing},          {"purge feedback", purge},
-          {"design SI", designCase(UnitSystem::SI)}, {"other model", otherModel}, {"replaced inlet", replaced},
-          {"failing again", failing}, {"design IP again", ip}};
+  return {{"design IP", ip},
+          {"failing", failing},
+          {"purge feedback", purge},
+          {"design SI", designCase(UnitSystem::SI)},
+          {"failing in SI", converted(failing, UnitSystem::SI)},
+          {"other model", otherModel},
+          {"purge feedback in SI", converted(purge, UnitSystem::SI)},
+          {"replaced inlet", replaced},
+          {"failing again", failing},
+          {"design IP again", ip}};
 }
 
 nlohmann::ordered_json asJson(const RunResult& r) { return runResultToJson(r); }
@@ -60,10 +68,9 @@ TEST(CaseEngine, EachCaseGivesWhatANewEngineGives) {
     CaseEngine engine(locale);
     for (const auto& [name, c] : mixedCases()) {
       for (std::optional<UnitSystem> units : {std::optional<UnitSystem>(), std::optional(UnitSystem::SI)}) {
-        RunOptions alone;
-        alone.locale = locale;
-        alone.units = units;
-        EXPECT_EQ(asJson(runCase(engine, c, units)), asJson(runCase(c, alone)))
+        // A new engine that the case enters whole, its unit system first.
+        const std::unique_ptr<Engine> alone = startedEngine(locale);
+        EXPECT_EQ(asJson(runCase(engine, c, units)), asJson(runCase(*alone, c, units)))
             << name << (units ? " in SI" : "") << ", decimal separator " << locale.decimalSeparator;
       }
     }
@@ -72,8 +79,10 @@ TEST(CaseEngine, EachCaseGivesWhatANewEngineGives) {
   CaseEngine engine;
   const std::vector<Named> mix = mixedCases();
   EXPECT_TRUE(runCase(engine, mix[1].c).error);
-  EXPECT_FALSE(runCase(engine, mix[5].c).warnings.empty());
+  EXPECT_FALSE(runCase(engine, mix[7].c).warnings.empty());
   EXPECT_TRUE(runCase(engine, mix[2].c).results->purge);
+  EXPECT_TRUE(runCase(engine, mix[4].c).error);
+  EXPECT_TRUE(runCase(engine, mix[6].c).results->purge);
   EXPECT_FALSE(runCase(engine, mix[0].c).trials.empty());
 }
 
