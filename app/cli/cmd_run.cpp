@@ -1,8 +1,9 @@
 // `zelbar run CASE.json... [--units ip|si] [--format table|json|csv]
-// [--profiles] [-o FILE]`: runs each case as a user at the window does, in an
-// engine of its own, and prints its inputs, warnings and results, with
-// --profiles also what the last solver run recorded. A file that cannot be
-// used is reported and the others still run.
+// [--profiles] [-o FILE]`: runs each case as a user at the window does, as in
+// an engine of its own (one start-up, set back before each case), and prints
+// its inputs, warnings and results, with --profiles also what the last solver
+// run recorded. A file that cannot be used is reported and the others still
+// run.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -101,14 +102,12 @@ Action addRun(CLI::App& app) {
   return [opt]() {
     int status = 0;
     std::vector<Ran> runs;
-    cases::RunOptions options;
-    options.units = opt->units;
-    options.locale = Locale::fromEnvironment();
-    options.profiles = opt->profiles;
+    // One start-up for all the cases; each runs as in an engine of its own.
+    cases::CaseEngine engine(Locale::fromEnvironment());
     for (const std::string& file : opt->files) {
       try {
         const cases::Case c = cases::readCaseFile(file);
-        Ran ran{file, cases::runCase(c, options)};
+        Ran ran{file, cases::runCase(engine, c, opt->units, nullptr, opt->profiles)};
         if (ran.result.error) {
           std::cerr << "zelbar run: " << file << ": error " << ran.result.error->number << ": "
                     << ran.result.error->description << "\n";

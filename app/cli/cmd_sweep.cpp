@@ -1,5 +1,6 @@
 // `zelbar sweep CASES.csv [-o OUT.csv] [-j N]`: one host calculation per row
-// of a case table, each in an engine of its own, on N threads side by side.
+// of a case table, each as in an engine of its own (one start-up a worker,
+// its snapshot set back before each row), on N threads side by side.
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,7 +147,7 @@ Action addSweep(CLI::App& app) {
     const CancelFlag* cancel = &interrupt.flag();
     const auto runRow =
         based ? std::function<SweepResult(size_t, SweepEngine&)>(
-                    [&](size_t i, SweepEngine&) { return runBaseSweepRow(*based, i, cancel); })
+                    [&](size_t i, SweepEngine& engine) { return runBaseSweepRow(*based, i, engine, cancel); })
               : std::function<SweepResult(size_t, SweepEngine&)>(
                     [&](size_t i, SweepEngine& engine) { return runSweepRow(table, table.rows[i], engine, cancel); });
     size_t failedRows = 0, rowsWritten = 0;
@@ -162,7 +163,7 @@ Action addSweep(CLI::App& app) {
           },
           progress ? std::function<void(size_t)>([&](size_t done) { progress->show(done); })
                    : std::function<void(size_t)>(),
-          0.1, cancel);
+          0.1, cancel, based ? based->locale : Locale::invariant());
       progress.reset();
       if (!outputWritten(out, "sweep", sink->name())) return 2;
       const bool complete = rowsWritten == rows;

@@ -47,6 +47,11 @@ std::vector<std::string> baseSweepHeader(const BaseSweep& sweep) {
 }
 
 SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* cancel) {
+  SweepEngine fresh(sweep.locale);
+  return runBaseSweepRow(sweep, i, fresh, cancel);
+}
+
+SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worker, const CancelFlag* cancel) {
   const CsvRecord& row = sweep.rows[i];
   SweepResult out;
   out.fields = row.fields;
@@ -67,12 +72,10 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* 
     return out;
   }
   try {
-    cases::RunOptions options;
-    options.locale = sweep.locale;
-    options.cancel = cancel;
-    result = cases::runCase(c, options);
-  } catch (const RuntimeError& e) {
+    result = cases::runCase(worker, c, std::nullopt, cancel);
+  } catch (const RuntimeError& e) {  // the worker's start-up
     fail(std::to_string(e.number()) + ": " + e.description());
+    out.cancelled = e.number() == err::kCancelled;
     return out;
   } catch (const std::bad_alloc&) {
     fail(std::to_string(err::kOutOfMemory) + ": " + errorDescription(err::kOutOfMemory));

@@ -2,8 +2,8 @@
 // `zelbar sweep --base CASE.json TABLE.csv`: a table whose header names
 // dotted case keys ("process.temperature", "model.parameters.rate_constant");
 // each row sets those keys of the base case, in its units (an empty cell
-// keeps the base case's value), and runs as `zelbar run` runs a case, in an
-// engine of its own.
+// keeps the base case's value), and runs as `zelbar run` runs a case, on its
+// worker's case engine: as in an engine of its own, without its start-up.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +29,11 @@ BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, co
 // The table's keys, then the result columns of `zelbar run --format csv`.
 std::vector<std::string> baseSweepHeader(const BaseSweep& sweep);
 
-// Row `i` run. A cell that is not a value of its key fails the row with the
-// error "line N: ..." and leaves its outputs empty.
+// Row `i` run on a worker's engine (made with the sweep's locale), and on an
+// engine of its own. A cell that is not a value of its key fails the row
+// with the error "line N: ..." and leaves its outputs empty.
 // `cancel` (if set) stops the row's engine at its next cycle once it is set.
+SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worker, const CancelFlag* cancel = nullptr);
 SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* cancel = nullptr);
 
 }  // namespace zelbar::cli

@@ -14,7 +14,6 @@
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "model/engine.h"
-#include "model/engine_snapshot.h"
 #include "toolkit/errors.h"
 #include "window_mode_inputs.h"
 
@@ -78,29 +77,6 @@ std::vector<std::string> sweepHeader() {
   return header;
 }
 
-SweepEngine::SweepEngine() = default;
-SweepEngine::~SweepEngine() = default;
-
-bool SweepEngine::start(const CancelFlag* cancel, std::string& error, int& errorNumber) {
-  if (started_) return true;
-  std::string startError;
-  int startNumber = 0;
-  if (failsWith(
-          [&] {
-            engine_ = std::make_unique<Engine>();
-            engine_->frmMain.solver.cancel = cancel;
-            engine_->Main();
-            started_ = std::make_unique<EngineSnapshot>(takeSnapshot(*engine_));
-          },
-          startError, &startNumber)) {
-    engine_.reset();
-    error = startError;
-    errorNumber = startNumber;
-    return false;
-  }
-  return true;
-}
-
 SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, const CancelFlag* cancel) {
   SweepEngine fresh;
   return runSweepRow(table, row, fresh, cancel);
@@ -114,18 +90,15 @@ SweepResult runSweepRow(const SweepTable& table, const SweepRow& row, SweepEngin
   // The host's start-up: the worker's started engine as a fresh process
   // leaves it, and its first object. A start-up that fails is tried again
   // for the next row, as a new process would.
-  bool failed = !worker.start(cancel, error, errorNumber);
-  Engine* engine = failed ? nullptr : worker.engine_.get();
-  if (!failed)
-    failed = failsWith(
-        [&] {
-          restore(*engine, *worker.started_);
-          engine->app.headlessMessageBox.shown.clear();  // nothing reads a row's messages
-          host = std::make_unique<clsZelbar>(*engine);
-          applyDesignCase(*host);
-          host->iRPH = kSweepRph;
-        },
-        error, &errorNumber);
+  Engine* engine = nullptr;
+  bool failed = failsWith(
+      [&] {
+        engine = &worker.fresh(cancel);
+        host = std::make_unique<clsZelbar>(*engine);
+        applyDesignCase(*host);
+        host->iRPH = kSweepRph;
+      },
+      error, &errorNumber);
   // The row's inputs; a cell that is not a value keeps its text for the
   // output, and the first such cell is the row's error.
   std::vector<std::optional<std::string>> asWritten(properties.size());
@@ -174,7 +147,7 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
 
 size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress,
-                double progressInterval, const CancelFlag* cancel) {
+                double progressInterval, const CancelFlag* cancel, const Locale& engineLocale) {
   const size_t total = rows;
   std::vector<std::optional<SweepResult>> results(total);
   std::mutex mutex;
@@ -186,7 +159,7 @@ size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine
   auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
 
   auto work = [&] {
-    SweepEngine engine;  // one start-up per worker
+    SweepEngine engine(engineLocale);  // one start-up per worker
     for (size_t i = next++; i < total && !stop && !cancelled(); i = next++) {
       SweepResult r = runRow(i, engine);
       {

@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "case/case.h"
 #include "sweep_table.h"
 #include "toolkit/cancel.h"
-
-namespace zelbar {
-class Engine;
-struct EngineSnapshot;
-}  // namespace zelbar
 
 namespace zelbar::cli {
 
@@ -39,19 +35,7 @@ struct SweepResult {
 
 // A worker's engine: started on its first row, then restored from the
 // snapshot of that start-up before every row.
-class SweepEngine {
- public:
-  SweepEngine();
-  ~SweepEngine();
-  SweepEngine(const SweepEngine&) = delete;
-  SweepEngine& operator=(const SweepEngine&) = delete;
-
- private:
-  friend SweepResult runSweepRow(const SweepTable&, const SweepRow&, SweepEngine&, const CancelFlag*);
-  bool start(const CancelFlag* cancel, std::string& error, int& errorNumber);
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<EngineSnapshot> started_;
-};
+using SweepEngine = cases::CaseEngine;
 
 // One row on a worker's engine, and one row on an engine of its own.
 // `cancel` (if set) stops the row's engine at its next cycle once it is set.
@@ -73,9 +57,11 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const CancelFlag* cancel = nullptr);
 
 // The same for `rows` rows of any kind, `runRow(i, engine)` giving row i's
-// result (and stopping at `cancel` itself) on its worker's engine.
+// result (and stopping at `cancel` itself) on its worker's engine, whose
+// texts are read and written by `engineLocale`.
 size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress = {},
-                double progressInterval = 0.1, const CancelFlag* cancel = nullptr);
+                double progressInterval = 0.1, const CancelFlag* cancel = nullptr,
+                const Locale& engineLocale = Locale::invariant());
 
 }  // namespace zelbar::cli

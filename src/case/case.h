@@ -14,7 +14,10 @@
 //   (d) `runCase` applies a case to a freshly started engine, presses
 //       "Calculate" and collects the results at full precision in the
 //       requested units, with the warnings, the error, the solver's counters
-//       and the speed search's trials.
+//       and the speed search's trials. Whatever runs many independent cases
+//       (several files, sweep rows, fitting points, a script's sweeps) runs
+//       them on a `CaseEngine` per worker: one start-up, then the start-up's
+//       snapshot set back before each case.
 //
 // Every quantity of a case is in its own unit system: velocities sfpm or m/s,
 // temperatures °F or °C, moistures gr/lb or g/kg, the elevation ft or m, the
@@ -41,7 +44,8 @@
 
 namespace zelbar {
 class Engine;
-}
+struct EngineSnapshot;
+}  // namespace zelbar
 
 namespace zelbar::cases {
 
@@ -251,8 +255,73 @@ struct RunOptions {
   bool profiles = false;                  // record the last solver run's profiles and convergence
 };
 
-// Runs a case in a new engine.
+// Runs a case in a new engine: one start-up for one case. A start-up that
+// fails or is cancelled throws its RuntimeError; the case's own error is the
+// result's.
 RunResult runCase(const Case& c, const RunOptions& options = {});
+
+// An engine for independent cases run one after another. It starts as the
+// program starts with no stored settings (on first use, its texts read and
+// written by the locale it was made with), takes the snapshot of that
+// start-up once, and sets the snapshot back before every later case. Each
+// case thus gives bit for bit what it gives in a new engine, whatever ran
+// before it (a failing case, the purge feedback, the other unit system,
+// another cell model or the window's boxes changed), at the cost of a
+// restore instead of a start-up (about 11 ms, some 15 solver runs); a case
+// in the unit system the program does not start in is set back to the
+// start-up followed by that choice, which recalculates too. Its
+// speed search runs on one worker, so that a batch's engines do not
+// oversubscribe the cores; it reads no stored settings.
+//
+//   cases::CaseEngine engine(locale);            // one a worker, never shared
+//   for (const cases::Case& c : batch)
+//     results.push_back(cases::runCase(engine, c, units, &stop));
+//
+// Give each worker thread its own CaseEngine (a batch of N workers holds N
+// of them, kept from one batch to the next where batches follow each other,
+// as a fit's iterations do); nothing in it is shared with another, and no
+// worker needs a new engine for a case. `runCase(const Case&, RunOptions)`
+// stays the one-off: a case engine used once.
+//
+// The cancellation request stays the engine's own: the snapshot does not
+// carry it, and each run names the flag it answers to (the start-up too). A
+// start-up that fails throws its RuntimeError and is tried again on the next
+// use, as a new process would. `fresh` hands out the engine for callers that
+// enter a case themselves (a host object, a script); what they leave behind
+// is gone at the next `fresh`.
+class CaseEngine {
+ public:
+  explicit CaseEngine(const Locale& locale = Locale::invariant());
+  ~CaseEngine();
+  CaseEngine(const CaseEngine&) = delete;
+  CaseEngine& operator=(const CaseEngine&) = delete;
+
+  // The engine as a new process leaves it after its start-up, ready for one
+  // case: started if it is not yet, else set back to the start-up's values.
+  // Its solver stops at its next cycle once `cancel` (if set) is set.
+  Engine& fresh(const CancelFlag* cancel = nullptr);
+  // The same, then with `units` chosen in the window as a case in them
+  // chooses it first. The start-up then that choice is a snapshot of its own,
+  // taken on the first such use (the choice recalculates the window, at
+  // about the cost of a start-up).
+  Engine& fresh(UnitSystem units, const CancelFlag* cancel = nullptr);
+
+  const Locale& locale() const { return locale_; }
+  bool started() const { return started_ != nullptr; }
+
+ private:
+  Locale locale_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<const EngineSnapshot> started_;
+  std::unique_ptr<const EngineSnapshot> otherUnits_;  // the start-up, then the other unit system chosen
+  size_t startMessages_ = 0;  // messages the start-up left in the headless message box
+};
+
+// Runs a case on a case engine, as `runCase(c, options)` runs it in a new
+// engine of the engine's locale, recording the profiles when asked. Throws
+// RuntimeError when the engine's start-up fails.
+RunResult runCase(CaseEngine& engine, const Case& c, std::optional<UnitSystem> units = {},
+                  const CancelFlag* cancel = nullptr, bool profiles = false);
 // Runs a case in the given engine (applied, then "Calculate"); results from
 // its model state, the profiles when the engine records (setRecording).
 RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units = {});

@@ -48,4 +48,10 @@ const Field* findField(std::string_view key);
 // A quantity in the other unit system (from IP to SI when `toSI`).
 double convertQuantity(Quantity q, double value, bool toSI);
 
+// The unit system chosen in the window as `applyCase` chooses it first, the
+// window's messages answered; nothing when the window holds it already.
+void enterUnits(Engine& e, UnitSystem units);
+// The unit system the window holds.
+UnitSystem unitsOf(const Engine& e);
+
 }  // namespace zelbar::cases::detail

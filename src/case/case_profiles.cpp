@@ -117,8 +117,8 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
   jobs = std::min(jobs, n);
 
   // The window's speed range, from the engine this thread runs on.
-  std::unique_ptr<Engine> own = startedEngine();
-  const RangeLimits& limits = own->frmMain.limits;
+  auto own = std::make_unique<CaseEngine>();
+  const RangeLimits& limits = own->fresh().frmMain.limits;
   for (double rph : speeds)
     if (rph < limits.RPHMin || rph > limits.RPHMax)
       throw std::invalid_argument("the speed " + plain(rph) + " rev/h is outside the window's range " +
@@ -128,9 +128,13 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
   std::vector<std::exception_ptr> faults(n);
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  auto work = [&](std::unique_ptr<Engine> engine) {
+  // Each worker starts its engine once; every speed runs from that start-up.
+  auto work = [&](std::unique_ptr<CaseEngine> engine) {
     try {
-      if (!engine) engine = startedEngine();
+      if (!engine) {
+        engine = std::make_unique<CaseEngine>();
+        engine->fresh();
+      }
     } catch (...) {
       // The first speed this worker would have run carries the start's fault.
       const int i = next.fetch_add(1);

@@ -5,6 +5,7 @@
 #include "case/case.h"
 #include "case/case_fields.h"
 #include "model/engine.h"
+#include "model/engine_snapshot.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/fp.h"
@@ -103,10 +104,53 @@ RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units
 }
 
 RunResult runCase(const Case& c, const RunOptions& options) {
-  const std::unique_ptr<Engine> engine = startedEngine(options.locale);
-  engine->frmMain.solver.cancel = options.cancel;
-  setRecording(*engine, options.profiles);
-  return runCase(*engine, c, options.units);
+  CaseEngine engine(options.locale);
+  return runCase(engine, c, options.units, options.cancel, options.profiles);
+}
+
+CaseEngine::CaseEngine(const Locale& locale) : locale_(locale) {}
+CaseEngine::~CaseEngine() = default;
+
+Engine& CaseEngine::fresh(const CancelFlag* cancel) {
+  if (!started_) {
+    // The start-up answers to the same request as the case after it.
+    auto engine = std::make_unique<Engine>();
+    engine->app.locale = locale_;
+    engine->frmMain.solver.cancel = cancel;
+    engine->Main();
+    started_ = std::make_unique<const EngineSnapshot>(takeSnapshot(*engine));
+    startMessages_ = engine->app.headlessMessageBox.shown.size();
+    engine_ = std::move(engine);
+    return *engine_;
+  }
+  restore(*engine_, *started_);
+  // The message box is a service, not a value of the snapshot: the messages
+  // of earlier cases go, so that a long batch does not gather them.
+  auto& shown = engine_->app.headlessMessageBox.shown;
+  shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(std::min(startMessages_, shown.size())), shown.end());
+  engine_->frmMain.solver.cancel = cancel;
+  return *engine_;
+}
+
+Engine& CaseEngine::fresh(UnitSystem units, const CancelFlag* cancel) {
+  Engine& e = fresh(cancel);
+  if (detail::unitsOf(e) == units) return e;
+  if (otherUnits_) {
+    restore(e, *otherUnits_);
+    e.frmMain.solver.cancel = cancel;
+    return e;
+  }
+  detail::enterUnits(e, units);
+  // A choice that a stop request may have cut short is no state to start from.
+  if (!cancel || !cancel->load()) otherUnits_ = std::make_unique<const EngineSnapshot>(takeSnapshot(e));
+  return e;
+}
+
+RunResult runCase(CaseEngine& engine, const Case& c, std::optional<UnitSystem> units, const CancelFlag* cancel,
+                  bool profiles) {
+  Engine& e = engine.fresh(c.units, cancel);
+  setRecording(e, profiles);
+  return runCase(e, c, units);
 }
 
 namespace {

@@ -257,14 +257,33 @@ void enter(Engine& e, const Case& given, const Field& f) {
   }
 }
 
+// The unit system chosen from the menu where the window holds the other one.
+void chooseUnits(FrmMain& w, UnitSystem units) {
+  const bool si = units == UnitSystem::SI;
+  if ((w.chkSI->value() != 0) != si) (si ? w.mnuSI : w.mnuIP)->click();
+}
+
 }  // namespace
+
+void detail::enterUnits(Engine& e, UnitSystem units) {
+  // As a case's entry begins: the window loaded, then the unit system, the
+  // messages about the values it converts answered as the entry answers them.
+  FrmMain& w = e.frmMain;
+  if (!w.loaded()) w.load();
+  const Case none;  // read only while entering values
+  WarningCollector switching(e, none);
+  chooseUnits(w, units);
+}
+
+UnitSystem detail::unitsOf(const Engine& e) {
+  return e.frmMain.chkSI->value() != 0 ? UnitSystem::SI : UnitSystem::IP;
+}
 
 Applied applyCase(Engine& e, const Case& c, bool calculate) {
   FrmMain& w = e.frmMain;
   if (!w.loaded()) w.load();
   WarningCollector collector(e, c);
-  const bool si = c.units == UnitSystem::SI;
-  if ((w.chkSI->value() != 0) != si) (si ? w.mnuSI : w.mnuIP)->click();
+  chooseUnits(w, c.units);
 
   collector.phase = WarningCollector::Phase::Entering;
   for (const Field& f : detail::fields()) enter(e, c, f);
@@ -289,7 +308,7 @@ Applied applyCase(Engine& e, const Case& c, bool calculate) {
 Case readCase(const Engine& engine) {
   const FrmMain& w = engine.frmMain;
   Case c;
-  c.units = w.chkSI->value() != 0 ? UnitSystem::SI : UnitSystem::IP;
+  c.units = detail::unitsOf(engine);
   auto number = [&](const ui::TextBox& box, const char* key) {
     try {
       return w.num(box);

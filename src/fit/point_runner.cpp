@@ -15,7 +15,10 @@ PointRunner::PointRunner(unsigned jobs)
 
 PointRunner::~PointRunner() = default;
 
-PointRun runPoint(Engine& engine, const cases::Case& c) {
+PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c) {
+  // The start-up (on the engine's first use) throws past this point, so that
+  // its failure is told apart from the point's own.
+  if (!engine.started()) engine.fresh();
   PointRun out;
   try {
     const cases::RunResult r = cases::runCase(engine, c, c.units);
@@ -47,7 +50,7 @@ std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs) {
   auto work = [&](size_t worker) {
     for (size_t i; (i = next.fetch_add(1)) < cs.size();) {
       try {
-        if (!engines_[worker]) engines_[worker] = cases::startedEngine();
+        if (!engines_[worker]) engines_[worker] = std::make_unique<cases::CaseEngine>();
         out[i] = runPoint(*engines_[worker], cs[i]);
       } catch (const RuntimeError& e) {
         out[i].error = "start-up failed: error " + std::to_string(e.number()) + ": " + e.description();

@@ -1,16 +1,13 @@
 #pragma once
-// Cases calculated side by side, each worker with an engine of its own that
-// it keeps from one batch to the next.
+// Cases calculated side by side, each worker with a case engine of its own
+// that it keeps from one batch to the next: one start-up a worker, each point
+// as in a new engine.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fit/fit.h"
-
-namespace zelbar {
-class Engine;
-}
 
 namespace zelbar::fit {
 
@@ -31,12 +28,13 @@ class PointRunner {
   long calculations() const { return calculations_; }
 
  private:
-  std::vector<std::unique_ptr<Engine>> engines_;  // one a worker, started on first use
+  std::vector<std::unique_ptr<cases::CaseEngine>> engines_;  // one a worker, started on first use
   long calculations_ = 0;
 };
 
-// One case calculated in the engine. A check that replaced an input, a
-// run-time error or a missing output is an error.
-PointRun runPoint(Engine& engine, const cases::Case& c);
+// One case calculated on the case engine, as in a new engine. A check that
+// replaced an input, a run-time error or a missing output is the point's
+// error; a failing start-up throws its RuntimeError.
+PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c);
 
 }  // namespace zelbar::fit

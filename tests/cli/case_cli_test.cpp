@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -243,6 +245,66 @@ TEST_F(CaseCommands, SweepOverABaseCaseSetsDottedKeys) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(err_.find("bad.csv:1: \"rotor.sped\" is not a case key"), std::string::npos) << err_;
   EXPECT_EQ(zelbar("sweep --base " + (dir_ / "none.json").string() + " " + table).status, 2);
+}
+
+// Cases that leave the window otherwise than they found it, run one after
+// another on one engine: each gives what it gives alone in a new process.
+TEST_F(CaseCommands, ManyCasesInOneRunGiveWhatEachGivesAlone) {
+  const std::vector<std::string> files = {
+      (examples() / "design_ip.json").string(),
+      file("noiso.json", R"({"zelbar_case": 1, "model": {"cell_model": "Valtrope", "isotherms": ["Langmuir"]}})"),
+      (examples() / "purge.json").string(),
+      (examples() / "design_si.json").string(),
+      (examples() / "other_model.json").string(),
+      file("hot.json", R"({"zelbar_case": 1, "process": {"temperature": 130}, "reactivation": {"flow": "parallel"}})"),
+      (dir_ / "noiso.json").string(),
+      (examples() / "design_ip.json").string()};
+  std::string all;
+  for (const std::string& f : files) all += " " + f;
+  const Result together = zelbar("run --format json" + all);
+  EXPECT_EQ(together.status, 1) << err_;  // noiso.json fails, its counters those of a new engine
+  const json list = json::parse(together.out);
+  ASSERT_EQ(list.size(), files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const json alone = json::parse(zelbar("run --format json " + files[i]).out);
+    EXPECT_EQ(list[i], alone.at(0)) << files[i];
+  }
+  EXPECT_TRUE(list[1]["results"].is_null());
+  EXPECT_FALSE(list[5]["warnings"].empty());
+}
+
+// The rows of a sweep over a base case, on one worker and on three, are the
+// rows each swept alone in a new process: after a failing row, a row with
+// the purge feedback, a row with another cell model and a replaced inlet.
+TEST_F(CaseCommands, SweepRowsOverABaseCaseGiveWhatEachGivesAlone) {
+  const std::string header =
+      "model.cell_model,model.isotherms,reactivation.share,purge.share,purge.flow,purge.to_reactivation,"
+      "rotor.search,rotor.speed,process.temperature\n";
+  const std::vector<std::string> rows = {
+      ",,,,,,,,",
+      "Valtrope,Langmuir,,,,,,,",
+      ",,90,30,parallel,true,false,12,",
+      "Pellan Type 1,Langmuir,,,,,,,130",
+      "Valtrope,Langmuir,,,,,,,",
+      ",,,,,,,,"};
+  std::string table = header;
+  for (const std::string& r : rows) table += r + "\n";
+  const std::string tableFile = file("rows.csv", table);
+  for (const char* base : {"design_ip.json", "design_si.json"}) {
+    const std::string baseFile = (examples() / base).string();
+    const Result one = zelbar("sweep -j 1 --base " + baseFile + " " + tableFile);
+    EXPECT_EQ(one.status, 1) << err_;  // the Valtrope rows fail
+    EXPECT_EQ(zelbar("sweep -j 3 --base " + baseFile + " " + tableFile).out, one.out) << base;
+    std::istringstream lines(one.out);
+    std::string line;
+    std::getline(lines, line);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_TRUE(std::getline(lines, line)) << base;
+      const Result alone = zelbar("sweep --base " + baseFile + " " + file("row.csv", header + rows[i] + "\n"));
+      EXPECT_EQ(alone.out, one.out.substr(0, one.out.find('\n') + 1) + line + "\n") << base << " row " << i + 1;
+    }
+    EXPECT_NE(one.out.find("Pellan Type 1"), std::string::npos);
+  }
 }
 
 }  // namespace
