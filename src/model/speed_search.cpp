@@ -133,6 +133,7 @@ SearchPool::~SearchPool() {
     std::lock_guard lock(mutex_);
     shutdown_ = true;
     limit_ = nextJob_;
+    abandon_.store(true);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -164,7 +165,6 @@ void SearchPool::work(int index) {
     const double rph = speeds_[job];
     const std::shared_ptr<const EngineSnapshot> base = base_;
     const int generation = generation_;
-    const CancelFlag* cancel = cancel_;
     ++running_;
     lock.unlock();
     Result r;
@@ -176,7 +176,7 @@ void SearchPool::work(int index) {
         messageBox.attach(engine->app);
       }
       restore(*engine, *base);
-      engine->frmMain.solver.cancel = cancel;  // the owner's stop request stops its trials too
+      engine->frmMain.solver.cancel = &abandon_;
       shown.clear();
       engine->frmMain.runTrial(rph);
       r.after = takeSnapshot(*engine);
@@ -210,6 +210,7 @@ void SearchPool::begin(std::vector<double> order) {
     // Workers still busy with the last search's leftovers finish first.
     std::unique_lock lock(mutex_);
     doneOne_.wait(lock, [&] { return running_ == 0; });
+    abandon_.store(false);
     speeds_ = std::move(order);
     results_.assign(speeds_.size(), Result{});
     slotGeneration_.assign(speeds_.size(), 0);
@@ -272,12 +273,19 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
       wake_.notify_all();
     }
     // A trial no worker has started runs here at once, instead of waiting
-    // for a worker (and again when the search repeats it).
-    if (taken_[j] != kByWorker) {
+    // for a worker (and again when the search repeats it); so does one
+    // asked for after the owner's stop request, which stops it as it would
+    // stop a trial of the sequential search.
+    const bool stopRequested = cancel_ && cancel_->load(std::memory_order_relaxed);
+    if (stopRequested) abandon_.store(true);
+    if (taken_[j] != kByWorker || stopRequested) {
       taken_[j] = kByOwner;
       runHere = true;
     } else {
-      doneOne_.wait(lock, [&] { return results_[j].done; });
+      // The owner's stop request reaches the workers' trials through the
+      // abandon flag while the owner waits for them.
+      while (!doneOne_.wait_for(lock, kStopPoll, [&] { return results_[j].done; }))
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) abandon_.store(true);
       r = &results_[j];
     }
   }
@@ -320,7 +328,8 @@ void SearchPool::end() {
   active_ = false;
   ownerNow_ = nullptr;
   std::lock_guard lock(mutex_);
-  limit_ = nextJob_;  // what runs finishes in the background
+  limit_ = nextJob_;
+  abandon_.store(true);  // the trials still running are no longer wanted: they stop at their next cycle
 }
 
 }  // namespace zelbar

@@ -16,6 +16,7 @@
 // engine of its own with headless services; it never touches the engine
 // that owns the pool. Worker threads and engines are made on the first
 // parallel search and kept for the owner's life.
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -105,7 +106,11 @@ class SearchPool {
   enum Taken : char { kFree, kByWorker, kByOwner };
   std::vector<Taken> taken_;  // who started each job
   int generation_ = 0;
-  const CancelFlag* cancel_ = nullptr;  // the owner's, for the workers' trials
+  const CancelFlag* cancel_ = nullptr;  // the owner's stop request
+  // The workers' trials stop on it: set when a search ends with trials
+  // still running, and when the owner's stop request is seen.
+  CancelFlag abandon_{false};
+  static constexpr std::chrono::milliseconds kStopPoll{5};  // how often a waiting owner looks at its stop request
   size_t nextJob_ = 0, limit_ = 0;
   int running_ = 0;
   int workersNow_ = 0;  // threads with a lower index take jobs

@@ -52,6 +52,22 @@ TEST(Cancellation, ASetFlagStopsTheRunAndAClearOneChangesNothing) {
   EXPECT_EQ(testing::errorNumberOf([&] { watched.object.Calculate(); }), 0);
 }
 
+// The search's workers stop on the owner's flag too, and the trials they
+// dropped leave nothing behind: cleared again, the search is the sequential one.
+TEST(Cancellation, ASetFlagStopsAParallelSearch) {
+  CancelFlag flag{false};
+  Host parallel(&flag), sequential(nullptr);
+  parallel.engine.searchPool.setJobs(8);
+  flag = true;
+  EXPECT_EQ(testing::errorNumberOf([&] { parallel.object.Calculate(); }), err::kCancelled);
+  flag = false;
+  parallel.object.Calculate();
+  sequential.object.Calculate();
+  EXPECT_EQ(parallel.object.oRPH, sequential.object.oRPH);
+  EXPECT_EQ(parallel.object.oSect1Wout, sequential.object.oSect1Wout);
+  EXPECT_EQ(parallel.engine.frmMain.trials, sequential.engine.frmMain.trials);
+}
+
 TEST(Cancellation, ASetFlagStopsTheStartUp) {
   CancelFlag flag{true};
   Engine engine;
