@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case/profiles.h"
 #include "toolkit/cancel.h"
 #include "toolkit/convert.h"
 
@@ -240,22 +241,33 @@ struct RunResult {
   long cycles = 0;                 // of the last solver run
   long evaluations = 0;            // cell steps of the last solver run
   std::vector<Trial> trials;       // of the speed search, empty without it
+  std::optional<Profiles> profiles;  // of the last solver run, when recorded and the run reached its results
 };
 
 struct RunOptions {
   std::optional<UnitSystem> units;        // of the results; the case's own when not given
   Locale locale = Locale::invariant();    // the engine's
   const CancelFlag* cancel = nullptr;     // once set, the calculation stops at its next cycle (error kCancelled)
+  bool profiles = false;                  // record the last solver run's profiles and convergence
 };
 
 // Runs a case in a new engine.
 RunResult runCase(const Case& c, const RunOptions& options = {});
 // Runs a case in the given engine (applied, then "Calculate"); results from
-// its model state.
+// its model state, the profiles when the engine records (setRecording).
 RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units = {});
 
-// `case`, `warnings`, `error`, `results`, `cycles`, `evaluations`, `trials`.
+// `case`, `warnings`, `error`, `results`, `cycles`, `evaluations`, `trials`,
+// and `profiles` when recorded.
 nlohmann::ordered_json runResultToJson(const RunResult& r);
+// `process`, `reactivation`, `purge` (when present), each with
+// `outlet_temperature`, `outlet_moisture`, `matrix_temperature` and
+// `matrix_loading`; `convergence`, a list of {cycle, outlet_temperature,
+// outlet_moisture, temperature_balance, moisture_balance}, null where not
+// computed.
+nlohmann::ordered_json profilesToJson(const Profiles& p);
+// A list of {speed, outlet_moisture, outlet_temperature}.
+nlohmann::ordered_json speedCurveToJson(const std::vector<SpeedPoint>& points);
 // The results flattened to dotted names ("process.outlet_temperature"), in
 // the order of runResultToJson; a missing value is null.
 std::vector<std::pair<std::string, std::optional<double>>> flatResults(const RunResult& r);

@@ -98,12 +98,14 @@ RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units
   r.evaluations = engine.frmMain.solver.evaluations;
   for (const auto& [rph, w] : engine.frmMain.trials)
     r.trials.push_back({rph, w * (si ? units::kGramsPerKg : units::kGrainsPerLb)});
+  if (r.results) r.profiles = recordedProfiles(engine, r.units);
   return r;
 }
 
 RunResult runCase(const Case& c, const RunOptions& options) {
   const std::unique_ptr<Engine> engine = startedEngine(options.locale);
   engine->frmMain.solver.cancel = options.cancel;
+  setRecording(*engine, options.profiles);
   return runCase(*engine, c, options.units);
 }
 
@@ -176,6 +178,7 @@ ordered_json runResultToJson(const RunResult& r) {
   j["evaluations"] = r.evaluations;
   j["trials"] = ordered_json::array();
   for (const Trial& t : r.trials) j["trials"].push_back({{"speed", t.speed}, {"outlet_moisture", t.outletMoisture}});
+  if (r.profiles) j["profiles"] = profilesToJson(*r.profiles);
   return j;
 }
 

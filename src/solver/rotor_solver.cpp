@@ -1,5 +1,6 @@
 #include "solver/rotor_solver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/units.h"
@@ -46,6 +47,7 @@ void RotorSolver::clearProfiles() {
 }
 
 void RotorSolver::hottestInlet() {
+  record.complete = false;  // a new run: the last one's record goes stale
   // Section 2's inlet is the hot inlet unless section 3 is present and hotter.
   TmaxIn = s_->Sect2Ti;
   s_->HotInletW = s_->Sect2Wi;
@@ -297,6 +299,10 @@ void RotorSolver::marchSequential(const Pass& pass) {
     sumW += WaOut[cells - 1];
     s_->PassTout = sumT / TimeSteps;
     s_->PassWout = sumW / TimeSteps;
+    if (recording && i < kProfileSize) {
+      stepTout_[i] = TaOut[cells - 1];
+      stepWout_[i] = WaOut[cells - 1];
+    }
   }
 }
 
@@ -394,6 +400,10 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       sumW += lane.wa;
       s_->PassTout = sumT / TimeSteps;
       s_->PassWout = sumW / TimeSteps;
+      if (recording && lane.step < kProfileSize) {
+        stepTout_[lane.step] = tCell;
+        stepWout_[lane.step] = lane.wa;
+      }
       --stepsLeft;
       lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
       lane.j = 0;
@@ -403,6 +413,38 @@ void RotorSolver::marchWavefront(const Pass& pass) {
   }
   cellIter_ = 1;
   evaluations += evals;
+}
+
+// Every section's matrix is recorded from the process inlet face: a side
+// section's pass marches from the other face when its air runs against the
+// process air.
+void RotorSolver::recordPass(const Pass& pass) {
+  PassRecord& r = record.passes[pass.section - 1];
+  const int cells = std::min(static_cast<int>(DepthCells), kProfileSize);
+  const bool fromOtherFace = (pass.section == 2 && !s_->FlowDir2) || (pass.section == 3 && !s_->FlowDir3);
+  r.present = true;
+  r.steps = std::min(static_cast<int>(TimeSteps), kProfileSize);
+  r.cells = cells;
+  r.outletTemperature = stepTout_;
+  r.outletMoisture = stepWout_;
+  for (int d = 0; d < cells; ++d) {
+    const int j = fromOtherFace ? cells - 1 - d : d;
+    r.matrixTemperature[d] = Td[j];
+    r.matrixLoading[d] = Wd[j];
+  }
+}
+
+void RotorSolver::recordCycle(bool balanced) {
+  CycleRecord c;
+  c.cycle = cycles;
+  c.outletTemperature = s_->Sect1Tout;
+  c.outletMoisture = sect1WoutUnscaled_;
+  c.balanced = balanced;
+  if (balanced) {
+    c.temperatureBalance = s_->Tbalance;
+    c.moistureBalance = convergenceWbalance_;
+  }
+  record.cycles.push_back(c);
 }
 
 void RotorSolver::reverseProfiles() {
@@ -436,19 +478,24 @@ void RotorSolver::processPass() {
   const Pass pass = beginPass(1, G1, s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi);
   R1 = Rcur;
   marchSection(pass);
+  if (recording) recordPass(pass);
   sect1WoutUnscaled_ = s_->PassWout;
   s_->Sect1Wout = s_->PerfFactor * s_->PassWout;
   s_->Sect1Tout = s_->PassTout;
 }
 
 void RotorSolver::sect2Pass() {
-  marchSection(beginPass(2, G2, s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi));
+  const Pass pass = beginPass(2, G2, s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi);
+  marchSection(pass);
+  if (recording) recordPass(pass);
   s_->Sect2Wout = s_->PassWout;
   s_->Sect2Tout = s_->PassTout;
 }
 
 void RotorSolver::sect3Pass() {
-  marchSection(beginPass(3, G3, s_->Sect3Fraction, s_->Sect3Ti, s_->Sect3Wi));
+  const Pass pass = beginPass(3, G3, s_->Sect3Fraction, s_->Sect3Ti, s_->Sect3Wi);
+  marchSection(pass);
+  if (recording) recordPass(pass);
   s_->Sect3Wout = s_->PassWout;
   s_->Sect3Tout = s_->PassTout;
 }
@@ -495,6 +542,11 @@ void RotorSolver::iterate() {
   const double f2 = s_->Sect2Fraction, f3 = s_->Sect3Fraction;
   cycles = 0;
   evaluations = 0;
+  record.complete = false;
+  if (recording) {
+    record.passes = {};
+    record.cycles.clear();
+  }
   double tPrev = 0;
   // With a section 3 the first cycle starts at its pass, from the uniform
   // profile; its balances would use section 2 outlets that this run has not
@@ -538,10 +590,12 @@ void RotorSolver::iterate() {
     if (++cycles > maxCycles) raise(err::kNoPeriodicState);
     raiseIfCancelled(cancel);
     if (skipBalances) {
+      if (recording) recordCycle(false);
       tPrev = s_->Sect1Tout;
       continue;
     }
     cycleBalances();
+    if (recording) recordCycle(true);
     // C7, C8 (written so that a NaN never counts as settled)
     if (!(std::abs(tPrev - s_->Sect1Tout) <= kCycleTempTolC)) {
       tPrev = s_->Sect1Tout;
@@ -584,6 +638,7 @@ void RotorSolver::closeBalances() {
   // The matrix leaves the process section with the loading it entered with,
   // taken as Wmin, plus what it took from the process air.
   Wfinal = Wmin - div(dW1, div(s_->RotorDepth * RhoMatrix, G1 * tSect));
+  record.complete = recording;
 }
 
 double DeltaP(double rotorDepthMM, double velocityFpm, double tempF, double pRatio) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "model/model_state.h"
 #include "sorbent/isotherms.h"
@@ -75,6 +76,27 @@ struct CellSelections {
 
 using Profile = std::array<double, kProfileSize>;
 
+// What a run records when asked (SI: °C, kg/kg).
+struct PassRecord {
+  bool present = false;  // the section's pass ran in the last cycle
+  int steps = 0, cells = 0;
+  Profile outletTemperature{}, outletMoisture{};  // the air leaving the pass after each time step
+  Profile matrixTemperature{}, matrixLoading{};   // by depth cell from the process inlet face, at the pass's end
+};
+
+struct CycleRecord {
+  long cycle = 0;
+  double outletTemperature = 0, outletMoisture = 0;  // the process pass's mean, before the performance factor
+  bool balanced = false;                             // the cycle's balances were computed
+  double temperatureBalance = 0, moistureBalance = 0;  // fractions; the moisture one of the unscaled outlet
+};
+
+struct RunRecord {
+  bool complete = false;            // a run with recording on reached its results
+  std::array<PassRecord, 3> passes;  // process, reactivation, purge: of the last cycle
+  std::vector<CycleRecord> cycles;
+};
+
 class RotorSolver {
  public:
   RotorSolver(ModelState& s, const sorbent::SorbentParams& sorbent) : s_(&s), sorbent_(&sorbent) {}
@@ -97,6 +119,9 @@ class RotorSolver {
   // Step the cells of an anti-diagonal of a pass together; the results, the
   // counters and the errors are the same either way.
   bool interleaveCells = true;
+  // Record the passes of the last cycle and the convergence history into
+  // `record` (kept from the last run that had it on).
+  bool recording = false;
 
   // Cell iterations counted so far; it persists for the engine's life and
   // starts at 0 only for the engine's first cell ever.
@@ -116,6 +141,12 @@ class RotorSolver {
   // Counters of the last run.
   long cycles = 0;
   long evaluations = 0;
+  RunRecord record;
+
+  // The matrix as the next pass would start from it (march order of the
+  // last pass's profiles, kg/kg and °C).
+  const Profile& matrixLoading() const { return Wd; }
+  const Profile& matrixTemperature() const { return Td; }
 
   void clearProfiles();
 
@@ -192,6 +223,9 @@ class RotorSolver {
   // advanced.
   void marchWavefront(const Pass& pass);
   void reverseProfiles();
+  // The pass that just ended into the record (recording on).
+  void recordPass(const Pass& pass);
+  void recordCycle(bool balanced);
   Pass beginPass(int section, double g, double fraction, double tin, double win);
   void processPass();
   void sect2Pass();
@@ -216,6 +250,7 @@ class RotorSolver {
   double TbalSum = 0, WbalSum = 0;
   double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
   double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
+  Profile stepTout_{}, stepWout_{};  // the pass's outlet after each time step, while recording
 
   // Iterations of the cell being stepped; it persists for the engine's life:
   // each cell after the first ever starts from 1.
