@@ -15,6 +15,8 @@ packages=(
   libcli11-dev
   nlohmann-json3-dev
   qt6-base-dev
+  qt6-charts-dev
+  qt6-svg-dev
   fonts-dejavu-core
   xvfb
   openbox
