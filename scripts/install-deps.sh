@@ -14,6 +14,7 @@ packages=(
   libclang-rt-14-dev
   libcli11-dev
   nlohmann-json3-dev
+  libceres-dev
   qt6-base-dev
   qt6-charts-dev
   qt6-svg-dev

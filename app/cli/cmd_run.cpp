@@ -1,7 +1,8 @@
-// `zelbar run CASE.json... [--units ip|si] [--format table|json|csv] [-o FILE]`:
-// runs each case as a user at the window does, in an engine of its own, and
-// prints its inputs, warnings and results. A file that cannot be used is
-// reported and the others still run.
+// `zelbar run CASE.json... [--units ip|si] [--format table|json|csv]
+// [--profiles] [-o FILE]`: runs each case as a user at the window does, in an
+// engine of its own, and prints its inputs, warnings and results, with
+// --profiles also what the last solver run recorded. A file that cannot be
+// used is reported and the others still run.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "toolkit/errors.h"
 #include "case_output.h"
 #include "commands.h"
+#include "profile_output.h"
 #include "sweep_table.h"
 
 namespace zelbar::cli {
@@ -39,7 +41,7 @@ void writeJson(std::ostream& os, const std::vector<Ran>& runs) {
 }
 
 // One record a case: the file, every case key, then the results.
-void writeCsv(std::ostream& os, const std::vector<Ran>& runs) {
+void writeCsv(std::ostream& os, const std::vector<Ran>& runs, bool withProfiles) {
   std::vector<std::string> header = {"file"};
   for (const std::string& key : cases::caseKeys()) header.push_back(key);
   for (const std::string& name : caseResultColumns()) header.push_back(name);
@@ -70,6 +72,10 @@ void writeCsv(std::ostream& os, const std::vector<Ran>& runs) {
     for (std::string& f : caseResultFields(r.result)) fields.push_back(std::move(f));
     writeCsvRecord(os, fields);
   }
+  std::vector<FileProfiles> recorded;
+  for (const Ran& r : runs)
+    if (r.result.profiles) recorded.emplace_back(r.file, &*r.result.profiles);
+  if (withProfiles) writeProfileCsv(os, recorded);
 }
 
 }  // namespace
@@ -81,12 +87,16 @@ Action addRun(CLI::App& app) {
     std::optional<cases::UnitSystem> units;
     std::string format = "table";
     std::string output;
+    bool profiles = false;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->files, "Case files (JSON)")->required();
   addUnitsOption(sub, opt->units, "Unit system of the output (default: each case's own)");
   sub->add_option("--format", opt->format, "Output format: table, json or csv (default: table)")
       ->transform(CLI::IsMember({"table", "json", "csv"}, CLI::ignore_case));
+  sub->add_flag("--profiles", opt->profiles,
+               "Add the last cycle's outlet air by time step, the matrix through the depth and the convergence "
+               "history");
   sub->add_option("-o,--output", opt->output, "Output file, written whole or not at all (default: standard output)");
   return [opt]() {
     int status = 0;
@@ -94,6 +104,7 @@ Action addRun(CLI::App& app) {
     cases::RunOptions options;
     options.units = opt->units;
     options.locale = Locale::fromEnvironment();
+    options.profiles = opt->profiles;
     for (const std::string& file : opt->files) {
       try {
         const cases::Case c = cases::readCaseFile(file);
@@ -117,9 +128,12 @@ Action addRun(CLI::App& app) {
     const Format format = opt->format == "json" ? Format::Json : opt->format == "csv" ? Format::Csv : Format::Table;
     switch (format) {
       case Format::Json: writeJson(text, runs); break;
-      case Format::Csv: writeCsv(text, runs); break;
+      case Format::Csv: writeCsv(text, runs, opt->profiles); break;
       case Format::Table:
-        for (const Ran& r : runs) printCaseTable(text, r.file, r.result);
+        for (const Ran& r : runs) {
+          printCaseTable(text, r.file, r.result);
+          if (r.result.profiles) printProfileTable(text, *r.result.profiles, r.result.units);
+        }
         break;
     }
     try {

@@ -14,5 +14,7 @@ Action addSweep(CLI::App& app);
 Action addScript(CLI::App& app);
 Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
+Action addFit(CLI::App& app);
+Action addSpeedCurve(CLI::App& app);
 
 }  // namespace zelbar::cli

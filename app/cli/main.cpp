@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addScript);
   add(zelbar::cli::addNew);
   add(zelbar::cli::addRun);
+  add(zelbar::cli::addFit);
+  add(zelbar::cli::addSpeedCurve);
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

@@ -116,14 +116,21 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
   if (jobs <= 0) jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxSpeedCurveJobs);
   jobs = std::min(jobs, n);
 
+  // The window's speed range, from the engine this thread runs on.
+  std::unique_ptr<Engine> own = startedEngine();
+  const RangeLimits& limits = own->frmMain.limits;
+  for (double rph : speeds)
+    if (rph < limits.RPHMin || rph > limits.RPHMax)
+      throw std::invalid_argument("the speed " + plain(rph) + " rev/h is outside the window's range " +
+                                  plain(limits.RPHMin) + " to " + plain(limits.RPHMax) + " rev/h");
+
   std::vector<SpeedPoint> points(n);
   std::vector<std::exception_ptr> faults(n);
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  auto work = [&] {
-    std::unique_ptr<Engine> engine;
+  auto work = [&](std::unique_ptr<Engine> engine) {
     try {
-      engine = startedEngine();
+      if (!engine) engine = startedEngine();
     } catch (...) {
       // The first speed this worker would have run carries the start's fault.
       const int i = next.fetch_add(1);
@@ -131,13 +138,9 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
       failed = true;
       return;
     }
-    const RangeLimits& limits = engine->frmMain.limits;
     for (int i = next.fetch_add(1); i < n && !failed; i = next.fetch_add(1)) {
       try {
         const double rph = speeds[i];
-        if (rph < limits.RPHMin || rph > limits.RPHMax)
-          throw std::invalid_argument("the speed " + plain(rph) + " rev/h is outside the window's range " +
-                                      plain(limits.RPHMin) + " to " + plain(limits.RPHMax) + " rev/h");
         Case one = c;
         one.rotor.search = false;
         one.rotor.speed = rph;
@@ -152,8 +155,8 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
     }
   };
   std::vector<std::thread> workers;
-  for (int k = 1; k < jobs; ++k) workers.emplace_back(work);
-  work();
+  for (int k = 1; k < jobs; ++k) workers.emplace_back(work, nullptr);
+  work(std::move(own));
   for (std::thread& t : workers) t.join();
   for (const std::exception_ptr& f : faults)
     if (f) std::rethrow_exception(f);

@@ -128,6 +128,8 @@ class RotorSolver {
   std::int16_t cellIterations() const { return cellIter_; }
   // Matrix loading per depth cell, kg/kg, as the last pass left it.
   const Profile& loadingProfile() const { return Wd; }
+  // Matrix temperature per depth cell, °C, as the last pass left it.
+  const Profile& temperatureProfile() const { return Td; }
 
   // Results of the first phase: the hottest inlet (°C), the RH bounds of
   // the matrix, the reference saturation pressure (atm) and the loading
@@ -141,12 +143,7 @@ class RotorSolver {
   // Counters of the last run.
   long cycles = 0;
   long evaluations = 0;
-  RunRecord record;
-
-  // The matrix as the next pass would start from it (march order of the
-  // last pass's profiles, kg/kg and °C).
-  const Profile& matrixLoading() const { return Wd; }
-  const Profile& matrixTemperature() const { return Td; }
+  RunRecord record;  // of the last run with recording on; travels with restoreFrom
 
   void clearProfiles();
 

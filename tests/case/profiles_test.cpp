@@ -3,6 +3,7 @@
 // speed curve against the speed search.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -20,6 +21,7 @@ struct Variant {
   UnitSystem units;
   double purgeShare;
   Flow reactivationFlow, purgeFlow;
+  bool feedback = false;  // the purge outlet's moisture into the reactivation inlet: four solver runs
 };
 
 // The design case and purge cases with flow directions paired, the speed
@@ -29,6 +31,7 @@ Case variantCase(const Variant& v) {
   c.purge.share = v.purgeShare;
   c.reactivation.flow = v.reactivationFlow;
   c.purge.flow = v.purgeFlow;
+  c.purgeToReactivation = v.feedback;
   return c;
 }
 
@@ -39,6 +42,7 @@ const Variant kVariants[] = {
     {"purge, both counter", UnitSystem::IP, 30, Flow::Counter, Flow::Counter},
     {"purge parallel", UnitSystem::SI, 30, Flow::Counter, Flow::Parallel},
     {"purge, both parallel", UnitSystem::IP, 30, Flow::Parallel, Flow::Parallel},
+    {"purge feedback", UnitSystem::IP, 30, Flow::Counter, Flow::Counter, true},
 };
 
 // The sum in the order of the march, divided by the steps: the solver's own.
@@ -122,9 +126,56 @@ TEST(Profiles, TheLastMatrixIsWhereTheNextCycleStarts) {
     // The process pass ends the cycle, and the profiles it leaves are the
     // ones the next cycle's first pass takes.
     for (int d = 0; d < process.cells; ++d) {
-      EXPECT_EQ(process.matrixTemperature[d], solver.matrixTemperature()[d]) << d;
-      EXPECT_EQ(process.matrixLoading[d], solver.matrixLoading()[d]) << d;
+      EXPECT_EQ(process.matrixTemperature[d], solver.temperatureProfile()[d]) << d;
+      EXPECT_EQ(process.matrixLoading[d], solver.loadingProfile()[d]) << d;
     }
+  }
+}
+
+TEST(Profiles, BothCellMarchesRecordTheSame) {
+  for (const Variant& v : kVariants) {
+    SCOPED_TRACE(v.name);
+    std::array<RunRecord, 2> records;
+    for (bool interleave : {true, false}) {
+      const auto engine = startedEngine();
+      engine->frmMain.solver.interleaveCells = interleave;
+      setRecording(*engine, true);
+      ASSERT_FALSE(runCase(*engine, variantCase(v)).error);
+      records[interleave] = engine->frmMain.solver.record;
+    }
+    for (int k = 0; k < 3; ++k) {
+      const PassRecord &a = records[0].passes[k], &b = records[1].passes[k];
+      EXPECT_EQ(a.outletTemperature, b.outletTemperature) << k;
+      EXPECT_EQ(a.outletMoisture, b.outletMoisture) << k;
+      EXPECT_EQ(a.matrixTemperature, b.matrixTemperature) << k;
+      EXPECT_EQ(a.matrixLoading, b.matrixLoading) << k;
+    }
+    ASSERT_EQ(records[0].cycles.size(), records[1].cycles.size());
+    EXPECT_EQ(records[0].cycles.back().moistureBalance, records[1].cycles.back().moistureBalance);
+  }
+}
+
+// A search's trials on worker engines hand their values back to the
+// engine, the recording with them.
+TEST(Profiles, AParallelSearchRecordsItsChosenRunAsTheSequentialOne) {
+  for (const Variant& v : kVariants) {
+    SCOPED_TRACE(v.name);
+    std::array<RunRecord, 2> records;
+    for (int jobs : {1, 4}) {
+      const auto engine = startedEngine();
+      engine->searchPool.setJobs(jobs);
+      setRecording(*engine, true);
+      const RunResult r = runCase(*engine, variantCase(v));
+      ASSERT_FALSE(r.error);
+      ASSERT_TRUE(r.profiles);
+      records[jobs > 1] = engine->frmMain.solver.record;
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(records[0].passes[k].outletMoisture, records[1].passes[k].outletMoisture) << k;
+      EXPECT_EQ(records[0].passes[k].matrixLoading, records[1].passes[k].matrixLoading) << k;
+    }
+    ASSERT_EQ(records[0].cycles.size(), records[1].cycles.size());
+    EXPECT_EQ(records[0].cycles.back().outletMoisture, records[1].cycles.back().outletMoisture);
   }
 }
 

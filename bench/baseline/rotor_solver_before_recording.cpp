@@ -1,0 +1,580 @@
+// The solver of rotor_solver_before_recording.h, unchanged but for its namespace.
+#include "baseline/rotor_solver_before_recording.h"
+
+#include <cmath>
+
+#include "model/units.h"
+#include "psychro/psychrometrics.h"
+#include "toolkit/fp.h"
+
+namespace zelbar::baseline {
+
+using fp::div;
+using psychro::Enthalpy;
+using psychro::SatPress;
+using psychro::TempFromEnthalpy;
+
+namespace {
+
+// Air mass flux, kg dry air per h and m² of face, of a face velocity in m/s:
+// ft/min, per hour, 0.075 lb/ft³, lb to kg, ft² to m².
+double massFlux(double velocityMps) { return velocityMps / units::kMpsPerFpm * 60 * 0.075 / 2.205 / 0.092903; }
+
+}  // namespace
+
+void RotorSolver::restoreFrom(const RotorSolver& other) {
+  ModelState* const state = s_;
+  const sorbent::SorbentParams* const sorbent = sorbent_;
+  const CancelFlag* const ownCancel = cancel;
+  *this = other;
+  s_ = state;
+  sorbent_ = sorbent;
+  cancel = ownCancel;
+}
+
+void RotorSolver::clearProfiles() {
+  for (Profile* p : {&Wd, &WdNew, &Wa, &WaOut, &Ta, &TaOut, &Td, &TdNew}) p->fill(0);
+}
+
+void RotorSolver::hottestInlet() {
+  // Section 2's inlet is the hot inlet unless section 3 is present and hotter.
+  TmaxIn = s_->Sect2Ti;
+  s_->HotInletW = s_->Sect2Wi;
+  if (s_->Sect3Fraction > 0 && s_->Sect3Ti > s_->Sect2Ti) {
+    TmaxIn = s_->Sect3Ti;
+    s_->HotInletW = s_->Sect3Wi;
+  }
+}
+
+void RotorSolver::massFluxesAndDurations() {
+  G1 = massFlux(s_->Sect1Vel);
+  G2 = massFlux(s_->Sect2Vel);
+  G3 = s_->Sect3Fraction == 0 ? 0 : massFlux(s_->Sect3Vel);
+  t1 = div(s_->Sect1Fraction, s_->RPH);
+  t2 = div(s_->Sect2Fraction, s_->RPH);
+  t3 = div(s_->Sect3Fraction, s_->RPH);
+}
+
+void RotorSolver::passGeometry() {
+  tSect = div(1 - s_->Sect2Fraction - s_->Sect3Fraction, s_->RPH);
+  dx = div(s_->RotorDepth, DepthCells);
+  dt = div(tSect, TimeSteps);
+}
+
+void RotorSolver::startProcessInlet() {
+  s_->Sect1Wout = 0;
+  s_->Sect1Tout = 0;
+  Ta[0] = s_->Sect1Ti;
+  Wa[0] = s_->Sect1Wi;
+}
+
+void RotorSolver::capacityRatios() {
+  R1 = div(s_->RotorDepth * RhoMatrix, t1 * G1);
+  R2 = div(s_->RotorDepth * RhoMatrix, t2 * G2);
+  R3 = s_->Sect3Fraction > 0 ? div(s_->RotorDepth * RhoMatrix, t3 * G3) : 0;
+  Rcur = R1;
+}
+
+// Equilibrium loading of the checked families at a relative humidity, for
+// the loading bounds (Brandemeuhl with its adsorb heat factor).
+double RotorSolver::equilibriumLoading(double rh) const {
+  const sorbent::SorbentParams& p = *sorbent_;
+  const IsothermSet& iso = sel.isotherms;
+  double w = 0;
+  if (iso.has(Isotherm::Segmented)) w = sorbent::eW(rh, p);
+  if (iso.has(Isotherm::Langmuir)) w = sorbent::eW3(rh, p);
+  if (iso.has(Isotherm::Freundlich)) w = sorbent::eW4(rh, p);
+  if (iso.has(Isotherm::Brandemeuhl)) w = sorbent::eW7(rh, PsatRef, p.DesFract, p.IsoShape, p);
+  return w;
+}
+
+// Equilibrium loading of the loading law, at the RH of the cell's air
+// (Brandemeuhl without the adsorb heat factor).
+double RotorSolver::cellLoadingLaw(double rhAir) const {
+  const sorbent::SorbentParams& p = *sorbent_;
+  const IsothermSet& iso = sel.isotherms;
+  double w = 0;
+  if (iso.has(Isotherm::Segmented)) w = sorbent::eW(rhAir, p);
+  if (iso.has(Isotherm::Langmuir)) w = sorbent::eW3(rhAir, p);
+  if (iso.has(Isotherm::Freundlich)) w = sorbent::eW4(rhAir, p);
+  if (iso.has(Isotherm::Brandemeuhl)) w = sorbent::eW5(rhAir, PsatRef, p.DesFract, p.IsoShape);
+  return w;
+}
+
+void RotorSolver::loadingBounds() {
+  if (!sel.isotherms.hasLoadingForm()) raise(err::kNoIsotherm);
+  const double pvHot = div(s_->PressRatio * s_->HotInletW, s_->HotInletW + c.MolRatio);
+  RHmin = div(pvHot, SatPress(TmaxIn));
+  PsatRef = SatPress(35);
+  Wmin = equilibriumLoading(RHmin);
+  const double pvProcess = div(s_->PressRatio * s_->Sect1Wi, s_->Sect1Wi + c.MolRatio);
+  RHmax = div(pvProcess, SatPress(s_->Sect1Ti));
+  Wmax = equilibriumLoading(RHmax);
+  // With no room between the bounds every loading is pinned and no moisture moves.
+  if (!(Wmin < Wmax)) raise(err::kReactivationNotDrier);
+}
+
+void RotorSolver::initialProfile() {
+  R3 = s_->Sect3Fraction > 0 ? div(s_->RotorDepth * RhoMatrix, t3 * G3) : 0;
+  for (int j = 0; j <= static_cast<int>(DepthCells); ++j) {
+    Wd[j] = Wmin;
+    Td[j] = TmaxIn;
+  }
+}
+
+// Equilibrium RH from the loading alone, by the selected model's isotherm:
+// with the vapour-pressure and humidity-ratio laws the last checked family
+// wins (Brandemeuhl at the reference pressure and the polynomial with the
+// vapour-pressure law only); the combined law takes the segmented isotherm
+// whatever is checked.
+double RotorSolver::loadingIsotherm(double wd) const {
+  const sorbent::SorbentParams& p = *sorbent_;
+  if (sel.model == CellModel::Combined) return sorbent::RHe(wd, p);
+  const IsothermSet& iso = sel.isotherms;
+  const bool vapourPressureLaw = sel.model == CellModel::VapourPressure;
+  double rh = 0;
+  if (iso.has(Isotherm::Segmented)) rh = sorbent::RHe(wd, p);
+  if (iso.has(Isotherm::Langmuir)) rh = sorbent::RHe3(wd, p);
+  if (iso.has(Isotherm::Freundlich)) rh = sorbent::RHe4(wd, p);
+  if (vapourPressureLaw && iso.has(Isotherm::Brandemeuhl)) rh = sorbent::RHe7(wd, PsatRef, p.DesFract, p.IsoShape, p);
+  if (vapourPressureLaw && iso.has(Isotherm::Polynomial)) rh = sorbent::RHe6(wd);
+  return rh;
+}
+
+// One cell of depth dx through one time step dt with the air that passes it:
+// air and matrix reach a common temperature, water moves by the rate law of
+// the selected model, and the air leaves at the enthalpy of the mix.
+void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td, double wd) const {
+  cell.j = j;
+  cell.wa = wa;
+  cell.wd = wd;
+  const double ca = pass.g * pass.dt * (c.CpAir + c.CpVapor * wa);
+  const double cm = RhoMatrix * dx * (wd + c.CpMatrix);
+  const double tMix = div(ca * ta + cm * td, ca + cm);
+  cell.tGuess = tMix;
+  cell.hMix = Enthalpy(tMix, wa);
+  cell.pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
+  cell.rhIsoKnown = false;
+}
+
+bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals) {
+  ++evals;
+  return settleCell(cell, pass, SatPress(cell.tGuess), iter);
+}
+
+// The equilibrium RH of the matrix depends on the loading alone, except the
+// humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
+// loading-only value is taken once, after the first saturation pressure of
+// the step (where the step's order meets its faults).
+[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
+                                                           std::int16_t& iter) {
+  const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
+  const double k = pass.kRate;
+  auto matrixRH = [&] {
+    if (!cell.rhIsoKnown) {
+      cell.rhIso = loadingIsotherm(wd);
+      cell.rhIsoKnown = true;
+    }
+    return cell.rhIso;
+  };
+
+  double dWd = 0;
+  switch (sel.model) {
+    case CellModel::Loading: {
+      const double wEq = cellLoadingLaw(div(pv, psat));
+      dWd = (wEq - wd) * k * pass.dt;
+      break;
+    }
+    case CellModel::VapourPressure:
+    case CellModel::HumidityRatio: {
+      const bool rhFollowsPsat = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
+      double rhEq =
+          rhFollowsPsat ? sorbent::RHe7(wd, psat, sorbent_->DesFract, sorbent_->IsoShape, *sorbent_) : matrixRH();
+      if (rhEq > RHmax) rhEq = RHmax;
+      if (rhEq < pass.rhMin) rhEq = pass.rhMin;
+      const double pvEq = rhEq * psat;
+      const double waEq = div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
+      dWd = sel.model == CellModel::VapourPressure ? (pv - pvEq) * k * pass.dt : (wa - waEq) * k * pass.dt;
+      break;
+    }
+    case CellModel::Combined: {
+      const double wEq = sorbent::eW(div(pv, psat), *sorbent_);
+      const double dA = (wEq - wd) * (k / 25) * pass.dt;
+      double rhEq = matrixRH();
+      if (rhEq > 1) rhEq = 1;
+      if (rhEq < pass.rhMin) rhEq = pass.rhMin;
+      const double dB = (pv - rhEq * psat) * k * pass.dt;
+      dWd = (dA + dB) / 2;
+      break;
+    }
+  }
+  double wdNew = fp::checked(wd + dWd);
+  if (wdNew < Wmin) wdNew = Wmin;
+  if (wdNew > Wmax) wdNew = Wmax;
+  WdNew[cell.j] = wdNew;
+  dWd = wdNew - wd;
+  const double dWa = div(dWd * dx * RhoMatrix, pass.gdt);
+  const double waOut = wa - dWa;
+  WaOut[cell.j] = waOut;
+  const double tCell = TempFromEnthalpy(cell.hMix, waOut);
+
+  // The next guess is the mean of this one and the mix's temperature; after
+  // the last iteration the cell takes the mean of the two once more.
+  // (Written without branches on the outcome, so that the evaluations of
+  // other cells stepped alongside go on.)
+  const double tAvg = (cell.tGuess + tCell) / 2;
+  const bool settled = std::abs(cell.tGuess - tAvg) <= kCellTempTolC;
+  iter = static_cast<std::int16_t>(iter + !settled);
+  const bool exhausted = !settled & (iter > kMaxCellIter);
+  cell.tCell = exhausted ? (tAvg + tCell) / 2 : tCell;
+  cell.tGuess = tAvg;  // read again only while unsettled
+  return settled | exhausted;
+}
+
+double RotorSolver::cellStep(const Pass& pass, int j) {
+  Cell cell;
+  beginCell(cell, pass, j, Ta[j], Wa[j], Td[j], Wd[j]);
+  while (!evaluateCell(cell, pass, cellIter_, evaluations)) {
+  }
+  return cell.tCell;
+}
+
+void RotorSolver::marchSection(const Pass& pass) {
+  if (!interleaveCells) return marchSequential(pass);
+  // What a pass changes, to start it again in the sequential order when a
+  // cell faults: that order meets the first fault, as the pass's error.
+  struct Saved {
+    Profile wd, wdNew, wa, waOut, ta, taOut, td, tdNew;
+    std::int16_t cellIter;
+    double passTout, passWout;
+  };
+  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
+  try {
+    marchWavefront(pass);
+  } catch (const RuntimeError&) {
+    Wd = saved.wd;
+    WdNew = saved.wdNew;
+    Wa = saved.wa;
+    WaOut = saved.waOut;
+    Ta = saved.ta;
+    TaOut = saved.taOut;
+    Td = saved.td;
+    TdNew = saved.tdNew;
+    cellIter_ = saved.cellIter;
+    s_->PassTout = saved.passTout;
+    s_->PassWout = saved.passWout;
+    marchSequential(pass);
+  }
+}
+
+void RotorSolver::marchSequential(const Pass& pass) {
+  const int cells = static_cast<int>(DepthCells);
+  const int steps = static_cast<int>(TimeSteps);
+  double sumT = 0, sumW = 0;
+  for (int i = 0; i < steps; ++i) {
+    Ta[0] = pass.tin;
+    Wa[0] = pass.win;
+    for (int j = 0; j < cells; ++j) {
+      const double tCell = cellStep(pass, j);
+      cellIter_ = 1;
+      TaOut[j] = tCell;
+      TdNew[j] = tCell;
+      Wa[j + 1] = WaOut[j];
+      Ta[j + 1] = TaOut[j];
+      Td[j] = TdNew[j];
+      Wd[j] = WdNew[j];
+    }
+    sumT += TaOut[cells - 1];
+    sumW += WaOut[cells - 1];
+    s_->PassTout = sumT / TimeSteps;
+    s_->PassWout = sumW / TimeSteps;
+  }
+}
+
+// Cell (i, j) takes the air of (i, j - 1) and the matrix of (i - 1, j). Each
+// lane marches one time step through the depth and carries its air from
+// cell to cell; a lane starts a cell once the lane of the step before has
+// left it. Every round evaluates each lane's cell once, so the evaluations
+// of different cells overlap; a lane that finishes its step takes the next
+// step not yet taken. The steps finish in their order, which is the order of
+// the outlet sums.
+void RotorSolver::marchWavefront(const Pass& pass) {
+  static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
+  const int cells = static_cast<int>(DepthCells);
+  const int steps = static_cast<int>(TimeSteps);
+  if (cells <= 0 || steps <= 0) return marchSequential(pass);
+
+  struct Lane {
+    int step = -1;  // the time step it marches; -1: none left
+    int j = 0;      // cells of the step done
+    bool busy = false;
+    double ta = 0, wa = 0;  // air entering its next cell
+    std::int16_t iter = 1;
+    Cell cell;
+  };
+  std::array<Lane, kWavefrontLanes> lanes;
+  for (int k = 0; k < kWavefrontLanes && k < steps; ++k) {
+    lanes[k].step = k;
+    lanes[k].ta = pass.tin;
+    lanes[k].wa = pass.win;
+  }
+  lanes[0].iter = cellIter_;  // the first cell of the pass starts from the persisting count
+  Ta[0] = pass.tin;
+  Wa[0] = pass.win;
+
+  // Does the cell's law take the equilibrium RH of the loading alone?
+  const bool psatRH = sel.model == CellModel::HumidityRatio && sel.isotherms.has(Isotherm::Brandemeuhl);
+  const bool loadingRH = sel.model == CellModel::Combined || (sel.model != CellModel::Loading && !psatRH);
+  long evals = 0;
+  double sumT = 0, sumW = 0;
+  int stepsLeft = steps;
+  while (stepsLeft > 0) {
+    // Start the cells whose matrix is ready.
+    for (int k = 0; k < kWavefrontLanes; ++k) {
+      Lane& lane = lanes[k];
+      if (lane.step < 0 || lane.busy) continue;
+      const Lane& before = lanes[(k + kWavefrontLanes - 1) % kWavefrontLanes];
+      if (lane.step > 0 && before.step == lane.step - 1 && before.j <= lane.j) continue;
+      beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      lane.busy = true;
+    }
+    // One evaluation of every cell in progress, the saturation pressures of
+    // all of them first.
+    std::array<double, kWavefrontLanes> tGuess, psat;
+    std::array<int, kWavefrontLanes> busy;
+    int nBusy = 0;
+    for (int k = 0; k < kWavefrontLanes; ++k)
+      if (lanes[k].busy) {
+        busy[nBusy] = k;
+        tGuess[nBusy++] = lanes[k].cell.tGuess;
+      }
+    psychro::SatPressOfEach(tGuess.data(), psat.data(), nBusy);
+    // Then the equilibrium RH of the loadings of the cells just begun, which
+    // each cell takes after its first saturation pressure.
+    if (loadingRH) {
+      for (Lane& lane : lanes) {
+        if (!lane.busy || lane.cell.rhIsoKnown) continue;
+        lane.cell.rhIso = loadingIsotherm(lane.cell.wd);
+        lane.cell.rhIsoKnown = true;
+      }
+    }
+    std::array<bool, kWavefrontLanes> done{};
+    for (int b = 0; b < nBusy; ++b) {
+      Lane& lane = lanes[busy[b]];
+      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter);
+    }
+    evals += nBusy;
+    // Settled cells pass their air on and leave their matrix.
+    for (int k = 0; k < kWavefrontLanes; ++k) {
+      if (!done[k]) continue;
+      Lane& lane = lanes[k];
+      const int j = lane.j;
+      const double tCell = lane.cell.tCell;
+      TaOut[j] = tCell;
+      TdNew[j] = tCell;
+      Wa[j + 1] = WaOut[j];
+      Ta[j + 1] = TaOut[j];
+      Td[j] = TdNew[j];
+      Wd[j] = WdNew[j];
+      lane.ta = tCell;
+      lane.wa = WaOut[j];
+      lane.busy = false;
+      lane.iter = 1;
+      if (++lane.j < cells) continue;
+      sumT += tCell;
+      sumW += lane.wa;
+      s_->PassTout = sumT / TimeSteps;
+      s_->PassWout = sumW / TimeSteps;
+      --stepsLeft;
+      lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
+      lane.j = 0;
+      lane.ta = pass.tin;
+      lane.wa = pass.win;
+    }
+  }
+  cellIter_ = 1;
+  evaluations += evals;
+}
+
+void RotorSolver::reverseProfiles() {
+  const int cells = static_cast<int>(DepthCells);
+  for (int j = 0; j < cells; ++j) {
+    Wd[j] = WdNew[cells - 1 - j];
+    Td[j] = TdNew[cells - 1 - j];
+  }
+}
+
+RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction, double tin, double win) {
+  tSect = div(fraction, s_->RPH);
+  dt = div(tSect, TimeSteps);
+  s_->PassTout = s_->PassWout = 0;
+  Ta[0] = tin;
+  Wa[0] = win;
+  Rcur = div(dx * RhoMatrix, dt * g);
+  Pass pass;
+  pass.section = section;
+  pass.g = g;
+  pass.dt = dt;
+  pass.gdt = dt * g;
+  pass.kRate = section == 3 ? K3 : Kp;
+  pass.rhMin = section == 3 && sel.rhMin3Positive ? RHmin3 : RHmin;
+  pass.tin = tin;
+  pass.win = win;
+  return pass;
+}
+
+void RotorSolver::processPass() {
+  const Pass pass = beginPass(1, G1, s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi);
+  R1 = Rcur;
+  marchSection(pass);
+  sect1WoutUnscaled_ = s_->PassWout;
+  s_->Sect1Wout = s_->PerfFactor * s_->PassWout;
+  s_->Sect1Tout = s_->PassTout;
+}
+
+void RotorSolver::sect2Pass() {
+  marchSection(beginPass(2, G2, s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi));
+  s_->Sect2Wout = s_->PassWout;
+  s_->Sect2Tout = s_->PassTout;
+}
+
+void RotorSolver::sect3Pass() {
+  marchSection(beginPass(3, G3, s_->Sect3Fraction, s_->Sect3Ti, s_->Sect3Wi));
+  s_->Sect3Wout = s_->PassWout;
+  s_->Sect3Tout = s_->PassTout;
+}
+
+double RotorSolver::autoFactorA(double sect1TiC, double sect1Wi) {
+  const double tF = units::fahrenheitFromCelsius(sect1TiC);
+  const double m = sect1Wi * units::kGrainsPerLb;  // gr/lb
+  const double a = tF * 0.016624308 - 1.335338656 + m * 0.025815276 - tF * 0.000126929 * m;
+  const double b = m * m * 6.40617e-5;
+  return a - b;
+}
+
+double RotorSolver::enthalpyChange(double fraction, double tin, double win, double tout, double wout) const {
+  return fraction == 0 ? 0 : Enthalpy(tout, wout) - Enthalpy(tin, win);
+}
+
+void RotorSolver::cycleBalances() {
+  dT1 = s_->Sect1Fraction == 0 ? 0 : s_->Sect1Tout - s_->Sect1Ti;
+  dT2 = s_->Sect2Fraction == 0 ? 0 : s_->Sect2Tout - s_->Sect2Ti;
+  dT3 = s_->Sect3Tout - s_->Sect3Ti;
+  TbalSum = sumOverSections(dT1, dT2, dT3);
+  moistureChanges();
+  WbalSum = sumOverSections(dW1, dW2, dW3);
+  s_->Tbalance = div(TbalSum, div(dT2, R2));
+  s_->Wbalance = div(WbalSum, div(dW2, R2));
+  // The periodic state is judged on the moisture the matrix actually moved:
+  // the performance factor scales the reported process outlet only (with
+  // 100 % both are the same number).
+  const double dW1Unscaled = s_->Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_->Sect1Wi;
+  convergenceWbalance_ = div(sumOverSections(dW1Unscaled, dW2, dW3), div(dW2, R2));
+}
+
+double RotorSolver::sumOverSections(double d1, double d2, double d3) const {
+  return s_->Sect3Fraction == 0 ? div(d2, R2) + div(d1, R1) : div(d3, R3) + div(d1, R1) + div(d2, R2);
+}
+
+void RotorSolver::moistureChanges() {
+  dW1 = s_->Sect1Fraction == 0 ? 0 : s_->Sect1Wout - s_->Sect1Wi;
+  dW2 = s_->Sect2Fraction == 0 ? 0 : s_->Sect2Wout - s_->Sect2Wi;
+  dW3 = s_->Sect3Wout - s_->Sect3Wi;
+}
+
+void RotorSolver::iterate() {
+  const double f2 = s_->Sect2Fraction, f3 = s_->Sect3Fraction;
+  cycles = 0;
+  evaluations = 0;
+  double tPrev = 0;
+  // With a section 3 the first cycle starts at its pass, from the uniform
+  // profile; its balances would use section 2 outlets that this run has not
+  // computed, so that cycle always goes on to the next.
+  bool firstCycle = true;
+  bool startAtSect3 = f3 > 0;
+  if (!startAtSect3) processPass();
+
+  for (;;) {
+    if (!startAtSect3) {
+      // C1
+      if (f2 > 0) {
+        if (!s_->FlowDir2) reverseProfiles();
+        sect2Pass();
+        if (s_->Sect3Fraction == 0 && !s_->FlowDir2) reverseProfiles();
+      }
+      // C2
+      if (f2 > 0 && f3 > 0) {
+        if (!s_->FlowDir2 && s_->FlowDir3) reverseProfiles();
+        if (s_->FlowDir2 && !s_->FlowDir3) reverseProfiles();
+        sect3Pass();
+        if (!s_->FlowDir3) reverseProfiles();
+      }
+    }
+    // C3, C4
+    bool runSect3 = startAtSect3;
+    if (!startAtSect3 && s_->Sect2Fraction == 0 && f3 > 0) {
+      if (!s_->FlowDir3) reverseProfiles();
+      runSect3 = true;
+    }
+    if (runSect3) {
+      sect3Pass();
+      if (!s_->FlowDir3) reverseProfiles();
+    }
+    const bool skipBalances = firstCycle && f3 > 0;
+    startAtSect3 = false;
+    firstCycle = false;
+    // C5
+    processPass();
+    // C6
+    if (++cycles > maxCycles) raise(err::kNoPeriodicState);
+    raiseIfCancelled(cancel);
+    if (skipBalances) {
+      tPrev = s_->Sect1Tout;
+      continue;
+    }
+    cycleBalances();
+    // C7, C8 (written so that a NaN never counts as settled)
+    if (!(std::abs(tPrev - s_->Sect1Tout) <= kCycleTempTolC)) {
+      tPrev = s_->Sect1Tout;
+      continue;
+    }
+    if (!(std::abs(convergenceWbalance_ * 100) <= kCycleWbalTolPct)) continue;
+    return;  // C9
+  }
+}
+
+bool RotorSolver::heatRatio(double tin, double tout, double win, double wout, bool si, double& ratio) {
+  if (std::abs(win - wout) < kHeatRatioMinDW) return false;
+  ratio = si ? div((tout - tin) * 0.24, win - wout) * units::kKJPerKcal : div((tout - tin) * 1.8 * 0.24, win - wout);
+  return true;
+}
+
+void RotorSolver::closeBalances() {
+  // Energy closure on section 2: its outlet temperature balances the
+  // temperature changes of the others over the cycle.
+  dT2 = s_->Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
+  s_->Sect2Tout = s_->Sect2Ti + dT2;
+  TbalSum = sumOverSections(dT1, dT2, dT3);
+  s_->Tbalance = div(TbalSum, div(dT2, R2));
+  moistureChanges();
+  WbalSum = sumOverSections(dW1, dW2, dW3);
+  s_->Wbalance = div(WbalSum, div(dW2, R2));
+  // Pressure drops at the mean air temperature of each section.
+  auto deltaPPa = [&](double vel, double tout, double tin) {
+    const double meanF = units::fahrenheitFromCelsius((tout + tin) / 2);
+    return DeltaP(s_->RotorDepthMM, vel / units::kMpsPerFpm, meanF, s_->PressRatio) * units::kPaPerInWC;
+  };
+  s_->Sect1DeltaP = deltaPPa(s_->Sect1Vel, s_->Sect1Tout, s_->Sect1Ti);
+  s_->Sect2DeltaP = deltaPPa(s_->Sect2Vel, s_->Sect2Tout, s_->Sect2Ti);
+  s_->Sect3DeltaP = deltaPPa(s_->Sect3Vel, s_->Sect3Tout, s_->Sect3Ti);
+  // Enthalpy balance, as the temperature and moisture balances.
+  dH1 = enthalpyChange(s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi, s_->Sect1Tout, s_->Sect1Wout);
+  dH2 = enthalpyChange(s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi, s_->Sect2Tout, s_->Sect2Wout);
+  dH3 = Enthalpy(s_->Sect3Tout, s_->Sect3Wout) - Enthalpy(s_->Sect3Ti, s_->Sect3Wi);
+  s_->Hbalance = dH2 != 0 ? div(sumOverSections(dH1, dH2, dH3), div(dH2, R2)) : 0;
+  // The matrix leaves the process section with the loading it entered with,
+  // taken as Wmin, plus what it took from the process air.
+  Wfinal = Wmin - div(dW1, div(s_->RotorDepth * RhoMatrix, G1 * tSect));
+}
+
+}  // namespace zelbar::baseline

@@ -1,0 +1,156 @@
+#pragma once
+// The rotor solver as it was before runs could record their profiles, kept
+// for the benchmark that compares a run with recording off against it. Only
+// the class: the settings, selections and constants are the solver's own.
+#include "solver/rotor_solver.h"
+
+namespace zelbar::baseline {
+
+class RotorSolver {
+ public:
+  RotorSolver(ModelState& s, const sorbent::SorbentParams& sorbent) : s_(&s), sorbent_(&sorbent) {}
+  RotorSolver(const RotorSolver&) = delete;
+
+  // Copies every value of another solver (settings, profiles, run state,
+  // counters, the persisting cell-iteration counter), not its bindings to a
+  // model state and sorbent parameters, nor its owner's stop request.
+  void restoreFrom(const RotorSolver& other);
+
+  // Settings of the run, set by the caller before the first phase.
+  EngineConstants c;
+  CellSelections sel;
+  double RhoMatrix = 0;  // kg/m³
+  double TimeSteps = 25, DepthCells = 25;
+  double Kp = 0, K3 = 0, RHmin3 = 0;   // rate constants, 1/h; section 3's lower RH bound, fraction
+  int maxCycles = kMaxCycles;          // bound of the cyclic iteration
+  const CancelFlag* cancel = nullptr;  // the owner's stop request, looked at once per cycle
+  double FactorA = 0;                  // factor "a" of the process air, shown on the window
+  // Step the cells of an anti-diagonal of a pass together; the results, the
+  // counters and the errors are the same either way.
+  bool interleaveCells = true;
+
+  // Cell iterations counted so far; it persists for the engine's life and
+  // starts at 0 only for the engine's first cell ever.
+  std::int16_t cellIterations() const { return cellIter_; }
+  // Matrix loading per depth cell, kg/kg, as the last pass left it.
+  const Profile& loadingProfile() const { return Wd; }
+
+  // Results of the first phase: the hottest inlet (°C), the RH bounds of
+  // the matrix, the reference saturation pressure (atm) and the loading
+  // bounds (kg/kg).
+  double TmaxIn = 0, RHmin = 0, RHmax = 0, PsatRef = 0, Wmin = 0, Wmax = 0;
+  // Results of the third phase: the loading the matrix leaves the process
+  // section with, and section 2's enthalpy change (kJ/kg; 0: no enthalpy
+  // balance).
+  double Wfinal = 0, dH2 = 0;
+
+  // Counters of the last run.
+  long cycles = 0;
+  long evaluations = 0;
+
+  void clearProfiles();
+
+  // First phase, in the order of a run.
+  void hottestInlet();
+  void massFluxesAndDurations();
+  void passGeometry();
+  void startProcessInlet();
+  void capacityRatios();
+  void loadingBounds();  // RHmin, PsatRef, Wmin, RHmax, Wmax
+  void initialProfile();
+  // Second phase: whole cycles until the wheel repeats itself.
+  void iterate();
+  // Third phase: energy closure, balances, pressure drops, final loading.
+  void closeBalances();
+
+  // Factor "a" of the process air, from its inlet temperature and moisture
+  // (nothing in the calculation reads it).
+  static double autoFactorA(double sect1TiC, double sect1Wi);
+
+  // Sensible heat per water removed of a section (°C, kg/kg in): BTU/lb, or
+  // kJ/kg when si; false when its humidity hardly changes ("n/a").
+  static bool heatRatio(double tin, double tout, double win, double wout, bool si, double& ratio);
+
+ private:
+  // One pass of the matrix through a section: what every cell of it shares.
+  struct Pass {
+    int section = 1;
+    double g = 0;      // air mass flux, kg/(h·m²)
+    double dt = 0;     // time step, h
+    double gdt = 0;    // air per face area and time step, kg/m²
+    double kRate = 0;  // rate constant of the section, 1/h
+    double rhMin = 0;  // lower RH bound of the matrix in the section
+    double tin = 0, win = 0;
+  };
+
+  // One cell through one time step while its temperature iterates: the air
+  // that enters it, the matrix it holds, and the values of its mix.
+  struct Cell {
+    int j = 0;              // depth index
+    double wa = 0, wd = 0;  // entering air's humidity ratio, matrix loading, kg/kg
+    double hMix = 0;        // enthalpy of the mix, kJ/kg dry air
+    double pv = 0;          // vapour pressure of the air, atm
+    double tGuess = 0;      // temperature of the current evaluation, °C
+    double rhIso = 0;       // equilibrium RH of the loading, once taken
+    bool rhIsoKnown = false;
+    double tCell = 0;  // the settled temperature, °C
+  };
+
+  double equilibriumLoading(double rh) const;
+  double cellLoadingLaw(double rhAir) const;  // the loading law's equilibrium loading
+  double loadingIsotherm(double wd) const;
+  // Sum over the sections of a change ÷ capacity ratio, in the order the
+  // balances take it (section 3 only when present).
+  double sumOverSections(double d1, double d2, double d3) const;
+  void moistureChanges();  // dW1, dW2, dW3 of the last cycle
+  // A cell (depth index j) of a pass with the air (°C, kg/kg) that enters it
+  // and the matrix (°C, kg/kg) it holds: air and matrix mix.
+  void beginCell(Cell& cell, const Pass& pass, int j, double ta, double wa, double td, double wd) const;
+  // One evaluation of the cell's moisture and temperature; true when its
+  // temperature has settled (or its iterations, counted in iter, ran out).
+  bool evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals);
+  // The evaluation after the saturation pressure at the current guess.
+  bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter);
+  // One cell (depth index j) of a pass through one time step; returns the
+  // common temperature of its air and matrix, °C.
+  double cellStep(const Pass& pass, int j);
+  // A section pass: every time step through every cell of the depth.
+  void marchSection(const Pass& pass);
+  void marchSequential(const Pass& pass);
+  // The same pass with the cells of an anti-diagonal (time step i, depth j;
+  // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
+  // operations in the sequential order. A fault leaves the profiles partly
+  // advanced.
+  void marchWavefront(const Pass& pass);
+  void reverseProfiles();
+  Pass beginPass(int section, double g, double fraction, double tin, double win);
+  void processPass();
+  void sect2Pass();
+  void sect3Pass();
+  void cycleBalances();
+  double enthalpyChange(double fraction, double tin, double win, double tout, double wout) const;
+
+  // Every member but the bindings is a value, copied as a whole by restoreFrom.
+  RotorSolver& operator=(const RotorSolver&) = default;
+
+  ModelState* s_;
+  const sorbent::SorbentParams* sorbent_;
+
+  // Profiles (Wd loading, Td matrix °C per cell; Ta, Wa air per face).
+  Profile Wd{}, WdNew{}, Wa{}, WaOut{}, Ta{}, TaOut{}, Td{}, TdNew{};
+
+  // Run state shared by the phases.
+  double G1 = 0, G2 = 0, G3 = 0;  // kg/(h·m²)
+  double t1 = 0, t2 = 0, t3 = 0, tSect = 0, dx = 0, dt = 0;
+  double R1 = 0, R2 = 0, R3 = 0, Rcur = 0;
+  double dT1 = 0, dT2 = 0, dT3 = 0, dW1 = 0, dW2 = 0, dW3 = 0, dH1 = 0, dH3 = 0;
+  double TbalSum = 0, WbalSum = 0;
+  double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
+  double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
+
+  // Iterations of the cell being stepped; it persists for the engine's life:
+  // each cell after the first ever starts from 1.
+  std::int16_t cellIter_ = 0;
+};
+
+}  // namespace zelbar::baseline
