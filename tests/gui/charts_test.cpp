@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QProcess>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -18,6 +20,8 @@
 #include "gui/colours.h"
 #include "gui_fixture.h"
 #include "model/engine.h"
+#include "model/units.h"
+#include "psychro/psychrometrics.h"
 
 namespace zelbar::gui::testing {
 namespace {
@@ -107,6 +111,12 @@ TEST_F(ChartsTest, ChartsHoldTheRecordedRunWithTheCaptionsOfTheWindowsUnits) {
     EXPECT_EQ(ys(ChartKind::Sectors, names::kReportedReactivationTemperature), std::vector<double>(2, closure));
     EXPECT_EQ(ys(ChartKind::Sectors, names::kReactivationPassMean), std::vector<double>(2, passMean));
     EXPECT_GT(std::abs(closure - passMean), 1.0);
+    // The legend says which is which.
+    QStringList legend;
+    for (QLegendMarker* m : chart(ChartKind::Sectors)->legend()->markers())
+      if (m->isVisible()) legend << m->label();
+    EXPECT_TRUE(legend.contains(names::kReportedReactivationTemperature)) << legend.join(" | ").toStdString();
+    EXPECT_TRUE(legend.contains(names::kReactivationPassMean)) << legend.join(" | ").toStdString();
 
     std::vector<double> cycles, temperatures;
     for (const cases::ConvergencePoint& c : p->convergence) {
@@ -117,12 +127,21 @@ TEST_F(ChartsTest, ChartsHoldTheRecordedRunWithTheCaptionsOfTheWindowsUnits) {
     std::vector<double> cycleAxis;
     for (const QPointF& q : pointsOf(ChartKind::Convergence, names::kConvergenceMoisture)) cycleAxis.push_back(q.x());
     EXPECT_EQ(cycleAxis, cycles);
+    std::vector<double> balances;
+    for (const cases::ConvergencePoint& c : p->convergence)
+      if (c.moistureBalance) balances.push_back(*c.moistureBalance * 100);
+    ASSERT_FALSE(balances.empty());
+    EXPECT_EQ(ys(ChartKind::Convergence, names::kMoistureBalance), balances);
 
     // Psychrometric chart: the process inlet and its outlet's path across the sector.
     const cases::Case& c = designCase(u.units);
     EXPECT_EQ(pointsOf(ChartKind::Psychrometric, names::inletState(Section::Process)),
               std::vector<QPointF>{QPointF(c.process.temperature, c.process.moisture)});
     EXPECT_EQ(ys(ChartKind::Psychrometric, names::kProcessPath), p->process.outletMoisture);
+    for (auto [section, outlet] : {std::pair{Section::Process, &reported.results->process},
+                                   std::pair{Section::Reactivation, &reported.results->reactivation}})
+      EXPECT_EQ(pointsOf(ChartKind::Psychrometric, names::outletState(section)),
+                std::vector<QPointF>{QPointF(outlet->outletTemperature, outlet->outletMoisture)});
     // Lines of equal relative humidity lie in their order below saturation.
     const double x = pointsOf(ChartKind::Psychrometric, names::kSaturation).front().x();
     double above = ys(ChartKind::Psychrometric, names::kSaturation).front();
@@ -202,6 +221,28 @@ TEST_F(ChartsTest, RedrawnAfterEachCalculationWithThePurgeInItsPieChartColour) {
                                               {Section::Purge, qRgb(0, 192, 0)}};
   for (const auto& [section, rgb] : colours)
     EXPECT_EQ(series(ChartKind::Sectors, names::outletTemperature(section))->pen().color().rgb(), rgb);
+}
+
+// The saturation curve and the title follow the barometric pressure of the
+// case's elevation.
+TEST_F(ChartsTest, PsychrometricChartIsDrawnAtTheCasesElevation) {
+  for (double elevationFt : {0.0, 5000.0}) {
+    SCOPED_TRACE(elevationFt);
+    cases::Case c = designCase(cases::UnitSystem::IP);
+    c.elevation = elevationFt;
+    apply(c);
+    EXPECT_TRUE(chart(ChartKind::Psychrometric)->title().contains(QString("at %1 ft").arg(elevationFt)))
+        << chart(ChartKind::Psychrometric)->title().toStdString();
+    // Within the 1 % of the molar masses' ratio; 5000 ft lowers the pressure by 17 %.
+    const double pressure = units::pressRatio(elevationFt);  // atm
+    const std::vector<QPointF> saturation = pointsOf(ChartKind::Psychrometric, names::kSaturation);
+    ASSERT_GT(saturation.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+      const QPointF q = saturation[i];
+      const double psat = psychro::SatPress(units::celsiusFromFahrenheit(q.x()));
+      EXPECT_NEAR(q.y(), 0.622 * psat / (pressure - psat) * units::kGrainsPerLb, 0.01 * q.y()) << q.x();
+    }
+  }
 }
 
 TEST_F(ChartsTest, ExportsEachChartAsPictureAndItsDataAsCsv) {

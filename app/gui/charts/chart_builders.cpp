@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "gui/colours.h"
+#include "model/units.h"
 #include "psychro/psychrometrics.h"
 
 namespace zelbar::gui::charts {
@@ -89,6 +90,13 @@ struct Range {
   bool empty() const { return lo > hi; }
 };
 
+// The legend names a section once for its solid and dashed pair; the
+// series keep their full names for the tooltips.
+void legendBySection(QChart* chart, QLineSeries* solid, QLineSeries* dashed, Section s) {
+  chart->legend()->markers(solid).front()->setLabel(sectionTitle(s));
+  chart->legend()->markers(dashed).front()->setVisible(false);
+}
+
 QChart* newChart(const QString& title) {
   auto* chart = new QChart;
   chart->setTitle(title);
@@ -139,6 +147,7 @@ QChart* sectorsChart(const ChartData& d) {
   QValueAxis* yW = axis(chart, moistureTitle(d, "Outlet humidity (dashed)"), Qt::AlignRight);
   x->setRange(0, 360);
   x->setTickCount(9);
+  x->setLabelFormat("%.0f");
   Range ts, ws;
   for (Section s : kSections) {
     const cases::SectionProfiles* p = d.profile(s);
@@ -146,6 +155,7 @@ QChart* sectorsChart(const ChartData& d) {
     const int steps = static_cast<int>(p->outletTemperature.size());
     QLineSeries* t = line(chart, names::outletTemperature(s), x, yT, colourOf(s));
     QLineSeries* w = line(chart, names::outletMoisture(s), x, yW, colourOf(s), Qt::DashLine);
+    legendBySection(chart, t, w, s);
     for (int i = 0; i < steps; ++i) {
       t->append(d.angleAt(s, i, steps), p->outletTemperature[i]);
       w->append(d.angleAt(s, i, steps), p->outletMoisture[i]);
@@ -166,7 +176,6 @@ QChart* sectorsChart(const ChartData& d) {
     ts.add(reported), ts.add(mean);
   }
   if (!ts.empty()) fit(yT, ts.lo, ts.hi), fit(yW, ws.lo, ws.hi);
-  chart->legend()->setAlignment(Qt::AlignRight);  // room for the long names
   return chart;
 }
 
@@ -192,6 +201,7 @@ QChart* matrixChart(const ChartData& d) {
     cellsMax = std::max(cellsMax, cells);
     QLineSeries* t = line(chart, names::matrixTemperature(s), x, yT, colourOf(s));
     QLineSeries* l = line(chart, names::matrixLoading(s), x, yL, colourOf(s), Qt::DashLine);
+    legendBySection(chart, t, l, s);
     for (int i = 0; i < cells; ++i) {
       t->append(depthAt(d, i, cells), p->matrixTemperature[i]);
       l->append(depthAt(d, i, cells), p->matrixLoading[i]);
@@ -237,9 +247,21 @@ QChart* convergenceChart(const ChartData& d) {
 // own functions and drawn in the data's units.
 struct Psychro {
   const ChartData& d;
-  double toT(double c) const { return d.si() ? c : c * 1.8 + 32; }
-  double fromT(double t) const { return d.si() ? t : (t - 32) / 1.8; }
-  double toW(double kgPerKg) const { return kgPerKg * (d.si() ? 1000.0 : 7000.0); }
+  double toT(double c) const { return d.si() ? c : units::fahrenheitFromCelsius(c); }
+  double fromT(double t) const { return d.si() ? t : units::celsiusFromFahrenheit(t); }
+  double perKg() const { return d.si() ? units::kGramsPerKg : units::kGrainsPerLb; }
+  double toW(double kgPerKg) const { return kgPerKg * perKg(); }
+  double fromW(double w) const { return w / perKg(); }
+  // Enthalpy in the chart's units: kJ/kg from dry air at 0 °C, or BTU/lb
+  // from dry air at 0 °F.
+  double toH(double kJPerKg) const {
+    if (d.si()) return kJPerKg;
+    return (kJPerKg - psychro::Enthalpy(units::celsiusFromFahrenheit(0), 0)) / units::kKJPerKgPerBtuPerLb;
+  }
+  double fromH(double h) const {
+    if (d.si()) return h;
+    return h * units::kKJPerKgPerBtuPerLb + psychro::Enthalpy(units::celsiusFromFahrenheit(0), 0);
+  }
   // Humidity ratio, kg/kg, of air at `tempC` and relative humidity `rh` (a fraction).
   double humidityRatio(double tempC, double rh) const {
     const double pv = rh * psychro::SatPress(tempC);
@@ -249,11 +271,11 @@ struct Psychro {
 };
 
 QChart* psychrometricChart(const ChartData& d) {
-  const double psia = d.pressureRatio * 14.696;
+  const double psia = d.pressureRatio * units::kStdAtmPsia;
   QChart* chart = newChart(QString("Psychrometric chart at %1 %2 (%3 %4)")
                                .arg(d.elevation)
                                .arg(d.elevationUnit())
-                               .arg(d.si() ? psia * 6.894757 : psia, 0, 'f', d.si() ? 2 : 3)
+                               .arg(d.si() ? psia * units::kKPaPerPsi : psia, 0, 'f', d.si() ? 2 : 3)
                                .arg(d.si() ? "kPa" : "psia"));
   QValueAxis* x = axis(chart, temperatureTitle(d, "Dry-bulb temperature"), Qt::AlignBottom);
   QValueAxis* y = axis(chart, moistureTitle(d, "Humidity ratio"), Qt::AlignRight);
@@ -304,19 +326,16 @@ QChart* psychrometricChart(const ChartData& d) {
   }
   // Lines of constant enthalpy, from the saturation curve down to dry air.
   const double hStep = d.si() ? 20 : 10;  // kJ/kg, BTU/lb
-  const double kJperBtuLb = 2.326, hOffsetIp = 7.687;  // the IP enthalpy's zero is dry air at 0 °F
-  auto toH = [&](double hKJ) { return d.si() ? hKJ : hKJ / kJperBtuLb + hOffsetIp; };
-  auto fromH = [&](double h) { return d.si() ? h : (h - hOffsetIp) * kJperBtuLb; };
-  const double hLo = std::ceil(toH(psychro::Enthalpy(ps.fromT(tLo), 0)) / hStep) * hStep;
-  const double wTopKg = wTop / (d.si() ? 1000.0 : 7000.0);
-  const double hHi = toH(psychro::Enthalpy(ps.fromT(tHi), wTopKg));
+  const double hLo = std::ceil(ps.toH(psychro::Enthalpy(ps.fromT(tLo), 0)) / hStep) * hStep;
+  const double wTopKg = ps.fromW(wTop);
+  const double hHi = ps.toH(psychro::Enthalpy(ps.fromT(tHi), wTopKg));
   bool first = true;
   for (double h = hLo; h <= hHi && h < hLo + 60 * hStep; h += hStep) {
     QLineSeries* s = line(chart, QString("Enthalpy %1 %2").arg(h).arg(d.si() ? "kJ/kg" : "BTU/lb"), x, y,
                           QColor(190, 190, 190), Qt::DashLine, 1);
     for (int i = 0; i <= 40; ++i) {
       const double w = wTopKg * i / 40;
-      const double tC = psychro::TempFromEnthalpy(fromH(h), w);
+      const double tC = psychro::TempFromEnthalpy(ps.fromH(h), w);
       if (ps.humidityRatio(tC, 1.0) < w) break;  // beyond saturation
       s->append(ps.toT(tC), ps.toW(w));
     }
@@ -338,7 +357,7 @@ QChart* psychrometricChart(const ChartData& d) {
       points(chart, names::outletState(s), x, y, colourOf(s).lighter(140), QScatterSeries::MarkerShapeRectangle, 11)
           ->append(st.outletTemperature, st.outletMoisture);
   }
-  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->legend()->setAlignment(Qt::AlignRight);  // room for the long names
   return chart;
 }
 
