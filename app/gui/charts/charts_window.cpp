@@ -32,9 +32,6 @@ namespace {
 // Ctrl+N, Ctrl+Shift+S and Ctrl+Q.
 constexpr const char* kChartsShortcut = "Ctrl+Shift+C";
 
-// The speed curve's range, within the window's speed limits.
-constexpr double kCurveFromRph = 2, kCurveToRph = 36, kCurveStepRph = 0.5;
-
 int indexOf(ChartKind kind) { return static_cast<int>(kind); }
 
 QString pointText(QXYSeries& series, const QPointF& p) {
@@ -68,7 +65,10 @@ ChartsWindow::ChartsWindow(Session& session, QWidget* parent)
   auto* csv = new QPushButton("Export C&SV...", this);
   csv->setObjectName("chartExportCsv");
   curveButton_->setObjectName("chartSpeedCurve");
-  curveButton_->setToolTip("Run the case at every speed from 2 to 36 rev/h by 0.5, side by side");
+  curveButton_->setToolTip(QString("Run the case at every speed from %1 to %2 rev/h by %3, side by side")
+                               .arg(cases::kSpeedCurveFromRph)
+                               .arg(cases::kSpeedCurveToRph)
+                               .arg(cases::kSpeedCurveStepRph));
   status_->setObjectName("chartStatus");
 
   auto* buttons = new QHBoxLayout;
@@ -171,7 +171,9 @@ bool ChartsWindow::requestSpeedCurve() {
   }
   if (curveWorker_.joinable()) curveWorker_.join();
   const RangeLimits& limits = session_.engine().frmMain.limits;
-  const double from = std::max(kCurveFromRph, limits.RPHMin), to = std::min(kCurveToRph, limits.RPHMax);
+  // The curve's range, within the window's speed limits.
+  const double from = std::max(cases::kSpeedCurveFromRph, limits.RPHMin);
+  const double to = std::min(cases::kSpeedCurveToRph, limits.RPHMax);
   const Signature forRun = *shown_;
   curveRunning_ = true;
   curveButton_->setEnabled(false);
@@ -180,7 +182,7 @@ bool ChartsWindow::requestSpeedCurve() {
     std::vector<cases::SpeedPoint> points;
     QString error;
     try {
-      points = cases::speedCurve(c, from, to, kCurveStepRph);
+      points = cases::speedCurve(c, from, to, cases::kSpeedCurveStepRph);
     } catch (const std::exception& e) {
       error = e.what();
     }
