@@ -171,7 +171,7 @@ TEST_F(ChartsTest, ChartsHoldTheRecordedRunWithTheCaptionsOfTheWindowsUnits) {
 
 TEST_F(ChartsTest, SpeedChartShowsTheSearchsTrialsAndItsChoice) {
   std::vector<QPointF> trials;
-  for (const auto& [rph, w] : engine().frmMain.trials) trials.emplace_back(rph, w * 7000);  // gr/lb
+  for (const auto& [rph, w] : engine().frmMain.trials) trials.emplace_back(rph, w * units::kGrainsPerLb);
   ASSERT_FALSE(trials.empty());
   EXPECT_EQ(pointsOf(ChartKind::Speed, names::kTrials), trials);
   const std::vector<QPointF> chosen = pointsOf(ChartKind::Speed, "Chosen speed (10 rev/h)");
