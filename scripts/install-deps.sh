@@ -16,6 +16,8 @@ packages=(
   nlohmann-json3-dev
   libceres-dev
   qt6-base-dev
+  qt6-charts-dev
+  qt6-svg-dev
   fonts-dejavu-core
   xvfb
   openbox

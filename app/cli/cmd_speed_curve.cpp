@@ -25,7 +25,7 @@ Action addSpeedCurve(CLI::App& app) {
   auto* sub = app.add_subcommand("speed-curve", "Process outlet of a case over a range of rotor speeds");
   struct Options {
     std::string file;
-    double from = 2, to = 36, step = 0.5;
+    double from = cases::kSpeedCurveFromRph, to = cases::kSpeedCurveToRph, step = cases::kSpeedCurveStepRph;
     std::optional<cases::UnitSystem> units;
     std::string format = "csv";
     int jobs = 0;
@@ -33,9 +33,14 @@ Action addSpeedCurve(CLI::App& app) {
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("case", opt->file, "Case file (JSON)")->required();
-  sub->add_option("--from", opt->from, "First speed, rev/h (default: 2)");
-  sub->add_option("--to", opt->to, "Last speed, rev/h (default: 36)");
-  sub->add_option("--step", opt->step, "Speed step, rev/h (default: 0.5)");
+  auto withDefault = [](const char* what, double rph) {
+    std::ostringstream text;
+    text << what << ", rev/h (default: " << rph << ")";
+    return text.str();
+  };
+  sub->add_option("--from", opt->from, withDefault("First speed", cases::kSpeedCurveFromRph));
+  sub->add_option("--to", opt->to, withDefault("Last speed", cases::kSpeedCurveToRph));
+  sub->add_option("--step", opt->step, withDefault("Speed step", cases::kSpeedCurveStepRph));
   addUnitsOption(sub, opt->units, "Unit system of the output (default: the case's own)");
   sub->add_option("--format", opt->format, "Output format: csv or json (default: csv)")
       ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));

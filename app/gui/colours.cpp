@@ -50,4 +50,13 @@ QColor toQColor(ui::Color c, const QPalette& p) {
   }
 }
 
+QColor sectionColour(int section) {
+  switch (section) {
+    case 0: return QColor(0, 0, 192);
+    case 1: return QColor(255, 0, 0);
+    case 2: return QColor(0, 192, 0);
+    default: return QColor(128, 128, 128);
+  }
+}
+
 }  // namespace zelbar::gui

@@ -2,6 +2,9 @@
 //   zelbar-gui [CASE]                    opens the main window (with the case file)
 //   zelbar-gui --screenshot FILE [CASE]  writes a PNG of the window after start-up
 //                                        (the case opened) and exits
+//   zelbar-gui --chart KIND CASE -o FILE  writes a chart of the case's calculation
+//                                        (speed, sectors, matrix, convergence or
+//                                        psychrometric) as PNG or SVG and exits
 //   zelbar-gui --help | --version
 //
 // The command line is read before Qt starts, so that help, version and the
@@ -16,6 +19,8 @@
 
 #include "gui/app_setup.h"
 #include "gui/case_document.h"
+#include "gui/charts/chart_export.h"
+#include "gui/charts/charts_window.h"
 #include "gui/session.h"
 #include "zelbar_version.h"
 
@@ -27,9 +32,11 @@ constexpr int kUsageError = 2;
 // off screen and exits; without one the window opens.
 struct Options {
   std::optional<std::string> screenshot;
+  std::optional<std::string> chart;  // its kind's name
+  std::optional<std::string> output;
   std::optional<std::string> caseFile;
 
-  bool drawsOffScreen() const { return screenshot.has_value(); }
+  bool drawsOffScreen() const { return screenshot.has_value() || chart.has_value(); }
 };
 
 std::string versionText() {
@@ -80,6 +87,21 @@ int runOffScreen(const Options& options) {
     session.close();
     return kUsageError;
   }
+  if (options.chart) {
+    using namespace zelbar::gui::charts;
+    ChartsWindow& charts = session.charts();
+    charts.refresh();
+    if (!charts.data().profiles) {
+      std::cerr << "zelbar-gui: the calculation of " << *options.caseFile << " gave no results to chart\n";
+      session.close();
+      return 1;
+    }
+    QString error;
+    const bool saved = charts.exportImage(*parseChartKind(*options.chart), QString::fromStdString(*options.output), &error);
+    session.close();
+    if (!saved) std::cerr << "zelbar-gui: " << error.toStdString() << "\n";
+    return saved ? 0 : 1;
+  }
   const QString file = QString::fromStdString(*options.screenshot);
   const bool saved = session.saveScreenshot(file);
   session.close();
@@ -88,6 +110,22 @@ int runOffScreen(const Options& options) {
     return 1;
   }
   return 0;
+}
+
+// The chart job's options, checked before Qt starts. An empty text when they do.
+std::string chartOptionsFault(const Options& o) {
+  using namespace zelbar::gui::charts;
+  if (o.screenshot) return "--chart and --screenshot cannot be given together";
+  if (!parseChartKind(*o.chart)) {
+    std::string kinds;
+    for (ChartKind k : kChartKinds) kinds += std::string(kinds.empty() ? "" : ", ") + chartKindName(k);
+    return "--chart: \"" + *o.chart + "\" is not a chart (" + kinds + ")";
+  }
+  if (!o.caseFile) return "--chart needs a case file";
+  if (!o.output) return "--chart needs the output file: -o FILE.png or -o FILE.svg";
+  if (!imageFormatOf(QString::fromStdString(*o.output)))
+    return "-o " + *o.output + ": a chart is written as .png or .svg";
+  return {};
 }
 
 }  // namespace
@@ -99,6 +137,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "Write a PNG picture of the window after start-up and exit (needs no display)")
       ->type_name("FILE");
+  cli.add_option("--chart", options.chart,
+                 "Write a chart of the case's calculation (speed, sectors, matrix, convergence, psychrometric) "
+                 "to the -o file and exit (needs no display)")
+      ->type_name("KIND");
+  cli.add_option("-o,--output", options.output, "The chart's file: .png or .svg")->type_name("FILE");
   cli.add_option("case", options.caseFile, "Case file to open")->type_name("CASE");
   try {
     cli.parse(argc, argv);
@@ -106,6 +149,15 @@ int main(int argc, char** argv) {
     const int code = cli.exit(e);
     return code == 0 ? 0 : kUsageError;
   }
+  if (options.output && !options.chart) {
+    std::cerr << "zelbar-gui: -o is the file of --chart\n";
+    return kUsageError;
+  }
+  if (options.chart)
+    if (const std::string fault = chartOptionsFault(options); !fault.empty()) {
+      std::cerr << "zelbar-gui: " << fault << "\n";
+      return kUsageError;
+    }
 
   if (options.drawsOffScreen()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "gui/colours.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::gui {
@@ -13,8 +14,7 @@ namespace {
 
 // The window writes the reactivation, purge and process shares into
 // columns 1, 2 and 3; each slice takes the colour of its section's header.
-const QColor kColumnColours[] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0, 0, 192)};
-const QColor kOtherColumn(128, 128, 128);
+constexpr int kColumnSections[] = {1, 2, 0};
 
 constexpr int kMarginPx = 4;
 constexpr int kFullTurn16 = 360 * 16;  // QPainter angles are sixteenths of a degree
@@ -66,7 +66,7 @@ void PieChartWidget::paintEvent(QPaintEvent*) {
     for (size_t j = i + 1; j < values.size(); ++j)
       if (values[j] > 0) last = false;
     if (last) span = kFullTurn16 - drawn;
-    p.setBrush(i < std::size(kColumnColours) ? kColumnColours[i] : kOtherColumn);
+    p.setBrush(sectionColour(i < std::size(kColumnSections) ? kColumnSections[i] : -1));
     if (span >= kFullTurn16)
       p.drawEllipse(circle);
     else

@@ -6,8 +6,10 @@
 
 #include "gui/case_document.h"
 #include "gui/case_drop.h"
+#include "gui/charts/charts_window.h"
 #include "gui/file_menu.h"
 #include "gui/form_window.h"
+#include "case/profiles.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::gui {
@@ -39,10 +41,14 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   drop_ = std::make_unique<CaseDrop>(*main_, *document_);
   document_->onChange = [this] { fileMenu_->refresh(); };
   main_->mayClose = [this] { return document_->mayClose(); };
+  cases::setRecording(engine_, true);
+  charts_ = std::make_unique<charts::ChartsWindow>(*this, main_.get());
+  charts_->addViewMenu(*main_->menuBar());
 }
 
 Session::~Session() {
   printer_.endJob();
+  charts_.reset();
   drop_.reset();
   main_->mayClose = nullptr;
   document_->onChange = nullptr;
@@ -86,6 +92,7 @@ bool Session::forward(const std::function<void()>& action) {
   busy_ = false;
   moveFocusToModel(focusBefore);
   document_->refresh();
+  charts_->refreshIfCalculated();
   return true;
 }
 

@@ -8,7 +8,8 @@
 // end on this thread) nothing else enters the engine.
 //
 // The main window holds a case document, opened from and saved to case files
-// through its File menu (or dropped on it).
+// through its File menu (or dropped on it). The engine records its runs for
+// the Charts window (View menu), which is redrawn after each calculation.
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,9 @@ class CaseDocument;
 class CaseDrop;
 class FileMenu;
 class FormWindow;
+namespace charts {
+class ChartsWindow;
+}
 
 class Session {
  public:
@@ -58,6 +62,7 @@ class Session {
   FileDialogs& fileDialogs() { return fileDialogs_; }
   RecentFiles& recentFiles() { return recentFiles_; }
   FileMenu& fileMenu() const { return *fileMenu_; }
+  charts::ChartsWindow& charts() const { return *charts_; }
   const TwipsScale& scale() const { return scale_; }
   bool fitsToScreen() const { return display_ == Display::Screen; }
 
@@ -95,6 +100,7 @@ class Session {
   std::unique_ptr<CaseDocument> document_;
   std::unique_ptr<FileMenu> fileMenu_;
   std::unique_ptr<CaseDrop> drop_;
+  std::unique_ptr<charts::ChartsWindow> charts_;
 };
 
 }  // namespace zelbar::gui

@@ -55,6 +55,9 @@ void setRecording(Engine& engine, bool on);
 // run with recording on, or when the last run did not reach its results.
 std::optional<Profiles> recordedProfiles(const Engine& engine, UnitSystem units);
 
+// The range of speeds a speed curve runs unless told otherwise, rev/h.
+inline constexpr double kSpeedCurveFromRph = 2, kSpeedCurveToRph = 36, kSpeedCurveStepRph = 0.5;
+
 // The speeds from `fromRph` to `toRph` (included, within a millionth of a
 // step) by `stepRph`: at most kMaxSpeedCurvePoints.
 inline constexpr int kMaxSpeedCurvePoints = 10000;

@@ -100,6 +100,7 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
       {"fileSaveAs", "Save &As...", "Ctrl+Shift+S", false},
       {"fileModelParameters", "&Model Parameters...", "", false},
       {"fileQuit", "&Quit", "Ctrl+Q", false},
+      {"viewCharts", "&Charts", "Ctrl+Shift+C", false},
   };
   for (const Item& i : items) {
     SCOPED_TRACE(i.name);
@@ -111,7 +112,7 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
   }
   QStringList titles;
   for (QAction* a : main_->menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Units", "&Preferences"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Units", "&Preferences", "&View"}));
   // A shortcut given twice would do nothing at all.
   QSet<QKeySequence> shortcuts;
   for (QAction* a : main_->findChildren<QAction*>()) {

@@ -1,0 +1,80 @@
+#include "gui/charts/chart_export.h"
+
+#include "gui/charts/chart_builders.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace zelbar::gui::charts {
+
+std::optional<ImageFormat> imageFormatOf(const QString& file) {
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == "png") return ImageFormat::Png;
+  if (suffix == "svg") return ImageFormat::Svg;
+  return std::nullopt;
+}
+
+namespace {
+
+bool saveBytes(const QByteArray& bytes, const QString& file, QString* error) {
+  QSaveFile out(file);
+  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
+  if (error) *error = "cannot write " + file + ": " + out.errorString();
+  return false;
+}
+
+}  // namespace
+
+bool saveChartImage(ChartKind kind, const ChartData& data, const QString& file, QSize size, QString* error) {
+  const std::optional<ImageFormat> format = imageFormatOf(file);
+  if (!format) {
+    if (error) *error = file + ": a chart is written as .png or .svg";
+    return false;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  // A chart of its own on a scene of the picture's size.
+  QGraphicsScene scene;
+  QChart* chart = makeChart(kind, data);
+  scene.addItem(chart);  // the scene owns it
+  chart->setGeometry(QRectF(QPointF(0, 0), size));
+  scene.setSceneRect(QRectF(QPointF(0, 0), size));
+  bool drawn = false;
+  {
+    if (*format == ImageFormat::Png) {
+      QImage image(size, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      scene.render(&p);
+      p.end();
+      drawn = image.save(&buffer, "PNG");
+    } else {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setTitle(chart->title());
+      QPainter p(&svg);
+      scene.render(&p);
+      drawn = p.end();
+    }
+  }
+  buffer.close();
+  if (!drawn) {
+    if (error) *error = "cannot draw the chart for " + file;
+    return false;
+  }
+  return saveBytes(bytes, file, error);
+}
+
+bool saveText(const QString& text, const QString& file, QString* error) { return saveBytes(text.toUtf8(), file, error); }
+
+}  // namespace zelbar::gui::charts
