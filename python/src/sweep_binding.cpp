@@ -1,0 +1,209 @@
+// The sweep's calculations: the rows shared out among worker threads, each
+// row a case run in an engine of its own, the interpreter free meanwhile.
+// The calling thread waits, reports progress and watches for Ctrl-C.
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "binding.h"
+#include "toolkit/errors.h"
+
+namespace zelbar::python {
+
+namespace {
+
+constexpr std::chrono::milliseconds kWakeInterval{100};  // progress and Ctrl-C checks
+
+struct RowOut {
+  std::vector<std::optional<double>> results;  // in the order of flatResults
+  std::optional<long> cycles, evaluations;     // none when the row failed
+  std::string warnings;
+  std::optional<std::string> error;  // "number: description", or the bad cell
+};
+
+std::string shortest(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+// The warnings of a row as one text, as the command line's sweep writes them.
+std::string warningsText(const std::vector<cases::Warning>& warnings) {
+  std::string out;
+  for (const cases::Warning& w : warnings) {
+    if (!out.empty()) out += "; ";
+    if (!w.field.empty()) out += w.field + ": ";
+    out += w.message;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (!w.field.empty()) out += " (given " + shortest(w.given) + ", used " + shortest(w.used) + ")";
+  }
+  return out;
+}
+
+std::string errorText(int number, const std::string& description) {
+  return std::to_string(number) + ": " + description;
+}
+
+using Cells = std::vector<std::optional<std::string>>;  // one per key; none keeps the base case's value
+
+RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, const Cells& cells) {
+  RowOut out;
+  cases::RunResult result;
+  cases::Case c = base;
+  try {
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (cells[k]) cases::setCaseKey(c, keys[k], *cells[k]);
+    result = cases::runCase(c);
+  } catch (const cases::CaseError& e) {
+    out.error = e.what();
+  } catch (const RuntimeError& e) {
+    out.error = errorText(e.number(), e.description());
+  } catch (const std::bad_alloc&) {
+    out.error = errorText(err::kOutOfMemory, errorDescription(err::kOutOfMemory));
+  } catch (...) {
+    out.error = errorText(err::kInternalError, errorDescription(err::kInternalError));
+  }
+  if (out.error) result = {};
+  for (auto& [name, value] : cases::flatResults(result)) out.results.push_back(value);
+  if (result.results) {
+    out.cycles = result.cycles;
+    out.evaluations = result.evaluations;
+  }
+  out.warnings = warningsText(result.warnings);
+  if (result.error) out.error = errorText(result.error->number, result.error->description);
+  return out;
+}
+
+// The rows run on `jobs` threads; `progress(done)` is called on this thread
+// (holding the interpreter) at each wake-up and at the end. Ctrl-C or an
+// exception of `progress` lets the workers finish their current rows, then
+// the exception goes on.
+std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::string>& keys,
+                            const std::vector<Cells>& rows, unsigned jobs, const py::object& progress) {
+  std::vector<RowOut> out(rows.size());
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t done = 0;  // guarded by mutex
+
+  auto work = [&] {
+    for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < rows.size();) {
+      out[i] = runRow(base, keys, rows[i]);
+      {
+        std::lock_guard lock(mutex);
+        ++done;
+      }
+      changed.notify_one();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  auto join = [&] {
+    py::gil_scoped_release unlocked;
+    for (std::thread& t : workers) t.join();
+    workers.clear();
+  };
+  try {
+    {
+      py::gil_scoped_release unlocked;
+      for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work);
+    }
+    for (size_t seen = 0;;) {
+      {
+        py::gil_scoped_release unlocked;
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, kWakeInterval, [&] { return done == rows.size(); });
+        seen = done;
+      }
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+      if (!progress.is_none()) progress(seen);
+      if (seen == rows.size()) break;
+    }
+  } catch (...) {
+    stop = true;
+    join();
+    throw;
+  }
+  join();
+  return out;
+}
+
+// A cell's value as the text of a sweep table's cell: numbers as their
+// shortest round-trip digits, booleans true/false, lists joined by ";".
+// None and NaN keep the base case's value.
+std::optional<std::string> cellText(const py::handle& value, const std::string& key) {
+  const nlohmann::ordered_json j = toJson(value, key);
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return std::nullopt;
+    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_float: {
+      const double v = j.get<double>();
+      if (v != v) return std::nullopt;
+      return shortest(v);
+    }
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return j.dump();
+    case nlohmann::json::value_t::string: return j.get<std::string>();
+    case nlohmann::json::value_t::array: {
+      std::string text;
+      for (const auto& part : j) {
+        if (!text.empty()) text += ";";
+        text += part.is_string() ? part.get<std::string>() : part.is_number_float() ? shortest(part.get<double>()) : part.dump();
+      }
+      return text;
+    }
+    default: throw py::type_error("\"" + key + "\": a dict is not a value of a sweep cell");
+  }
+}
+
+// _sweep(base, keys, rows, jobs, progress) -> (result names, rows of
+// (results, cycles, evaluations, warnings, error))
+py::list resultNames() {
+  py::list names;
+  for (const auto& [name, value] : cases::flatResults(cases::RunResult{})) names.append(name);
+  return names;
+}
+
+py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, const py::list& table, unsigned jobs,
+                const py::object& progress) {
+  if (jobs < 1) throw py::value_error("jobs must be at least 1");
+  std::vector<Cells> rows;
+  rows.reserve(table.size());
+  for (const py::handle& row : table) {
+    const py::sequence cells = row.cast<py::sequence>();
+    if (cells.size() != keys.size()) throw py::value_error("every row must have one cell per key");
+    Cells texts;
+    for (size_t k = 0; k < keys.size(); ++k) texts.push_back(cellText(cells[k], keys[k]));
+    rows.push_back(std::move(texts));
+  }
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(rows.size(), 1)));
+  std::vector<RowOut> out = runRows(base, keys, rows, threads, progress);
+
+  py::list results;
+  for (RowOut& r : out) {
+    py::list values;
+    for (const std::optional<double>& v : r.results) values.append(v ? py::object(py::float_(*v)) : py::none());
+    results.append(py::make_tuple(values, r.cycles, r.evaluations, r.warnings, r.error));
+  }
+  return py::make_tuple(resultNames(), results);
+}
+
+}  // namespace
+
+void bindSweep(py::module_& m) {
+  m.def("_sweep", &sweep, py::arg("base"), py::arg("keys"), py::arg("rows"), py::arg("jobs"),
+        py::arg("progress") = py::none());
+  m.def("_result_names", &resultNames);
+  m.def("_default_jobs", [] { return std::max(1u, std::thread::hardware_concurrency()); });
+}
+
+}  // namespace zelbar::python
