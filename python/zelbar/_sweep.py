@@ -64,9 +64,10 @@ def _check_keys(keys):
         seen.add(key)
 
 
-def result_frame(keys, cells, index, names, rows):
+def result_frame(keys, cells, index, names, rows, infer=True):
     """The sweep's DataFrame: the table's columns, the results, the counters,
-    the warnings and the error of each row."""
+    the warnings and the error of each row. The table's columns take the
+    type their values share when `infer`."""
     import pandas as pd
 
     columns = {key: [row[k] for row in cells] for k, key in enumerate(keys)}
@@ -77,6 +78,10 @@ def result_frame(keys, cells, index, names, rows):
     columns["warnings"] = [r[3] for r in rows]
     columns["error"] = [r[4] for r in rows]
     frame = pd.DataFrame(columns, index=index)
+    return infer_inputs(frame, keys) if infer else frame
+
+
+def infer_inputs(frame, keys):
     for key in keys:
         frame[key] = frame[key].infer_objects()
     return frame

@@ -17,7 +17,7 @@ def _run_partition(base_json, keys, cells, index, jobs):
 
     base = _zelbar.Case.from_json(base_json)
     names, rows = _zelbar._sweep(base, keys, cells, jobs)
-    return _sweep.result_frame(keys, cells, index, names, rows)
+    return _sweep.result_frame(keys, cells, index, names, rows, infer=False)
 
 
 def sweep(base, table, client=None, partitions=None, jobs=1):
@@ -73,4 +73,4 @@ def sweep(base, table, client=None, partitions=None, jobs=1):
     except BaseException:
         client.cancel(futures)
         raise
-    return pd.concat(frames)
+    return _sweep.infer_inputs(pd.concat(frames), keys)
