@@ -199,7 +199,15 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
 
 }  // namespace
 
+// Runs the cases and nothing else: the benchmark's measure of what a row
+// costs without the sweep around it.
+void runOnly(const std::vector<cases::Case>& cases) {
+  py::gil_scoped_release unlocked;
+  for (const cases::Case& c : cases) cases::runCase(c);
+}
+
 void bindSweep(py::module_& m) {
+  m.def("_run_only", &runOnly, py::arg("cases"));
   m.def("_sweep", &sweep, py::arg("base"), py::arg("keys"), py::arg("rows"), py::arg("jobs"),
         py::arg("progress") = py::none());
   m.def("_result_names", &resultNames);
