@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "model/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::python {
@@ -61,7 +62,9 @@ RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, con
   try {
     for (size_t k = 0; k < keys.size(); ++k)
       if (cells[k]) cases::setCaseKey(c, keys[k], *cells[k]);
-    result = cases::runCase(c);
+    // The row's own engine, started as the program starts.
+    const std::unique_ptr<Engine> engine = cases::startedEngine();
+    result = cases::runCase(*engine, c);
   } catch (const cases::CaseError& e) {
     out.error = e.what();
   } catch (const RuntimeError& e) {
