@@ -8,8 +8,9 @@
    with the same number of rows. Goal: at least 6 x on a machine with 8 or
    more free cores.
 2. The Python overhead per row: the wall time of a one-thread sweep less the
-   time of running the same cases alone (their engine start and
-   calculation), per row, as a share of that calculation. Goal: at most 5 %.
+   time its rows spent in their engines' start and calculation (timed by the
+   sweep's worker around exactly those), per row, as a share of that
+   calculation. Goal: at most 5 %.
 Both figures are measured in the same run and printed as ratios.
 """
 import argparse
@@ -53,18 +54,30 @@ def main():
     print(f"sweep of {len(rows)} rows: 1 thread {one:.3f} s, {args.threads} threads {many:.3f} s")
     print(f"speed-up {args.threads} threads / 1 thread: {speedup:.2f} x (goal >= 6 x; {cores} cores here)")
 
-    # 2. Python overhead per row.
-    cases = []
-    for value in rows["reactivation.temperature"]:
-        case = base.copy()
-        case["reactivation.temperature"] = value
-        cases.append(case)
-    alone = best_of(args.repeats, lambda: _zelbar._run_only(cases))
-    overhead = max(one - alone, 0.0)
-    per_row_ms = 1000 * alone / len(rows)
-    print(f"per row: calculation {per_row_ms:.2f} ms, Python overhead {1000 * overhead / len(rows):.3f} ms")
-    print(f"overhead / calculation: {100 * overhead / alone:.2f} % (goal <= 5 %)")
+    # 2. Python overhead per row, in the same one-thread sweeps: the module's
+    # sweep function is watched for the seconds its rows spent calculating.
+    calculating = []
+    sweep_rows = _zelbar._sweep
 
+    def watched(*args, **kwargs):
+        names, out, seconds = sweep_rows(*args, **kwargs)
+        calculating.append(seconds)
+        return names, out, seconds
+
+    _zelbar._sweep = watched
+    try:
+        ratios = []
+        for _ in range(args.repeats):
+            start = time.perf_counter()
+            zelbar.sweep(base, rows, jobs=1)
+            wall = time.perf_counter() - start
+            ratios.append(((wall - calculating[-1]) / calculating[-1], wall, calculating[-1]))
+    finally:
+        _zelbar._sweep = sweep_rows
+    ratio, wall, calculation = sorted(ratios)[len(ratios) // 2]
+    n = len(rows)
+    print(f"per row: calculation {1000 * calculation / n:.2f} ms, Python overhead {1000 * (wall - calculation) / n:.3f} ms")
+    print(f"overhead / calculation: {100 * ratio:.2f} % (goal <= 5 %)")
 
 if __name__ == "__main__":
     main()

@@ -28,6 +28,7 @@ struct RowOut {
   std::optional<long> cycles, evaluations;     // none when the row failed
   std::string warnings;
   std::optional<std::string> error;  // "number: description", or the bad cell
+  double seconds = 0;                 // in the engine's start and the calculation
 };
 
 std::string shortest(double v) {
@@ -63,8 +64,10 @@ RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, con
     for (size_t k = 0; k < keys.size(); ++k)
       if (cells[k]) cases::setCaseKey(c, keys[k], *cells[k]);
     // The row's own engine, started as the program starts.
+    const auto start = std::chrono::steady_clock::now();
     const std::unique_ptr<Engine> engine = cases::startedEngine();
     result = cases::runCase(*engine, c);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   } catch (const cases::CaseError& e) {
     out.error = e.what();
   } catch (const RuntimeError& e) {
@@ -169,7 +172,8 @@ std::optional<std::string> cellText(const py::handle& value, const std::string& 
 }
 
 // _sweep(base, keys, rows, jobs, progress) -> (result names, rows of
-// (results, cycles, evaluations, warnings, error))
+// (results, cycles, evaluations, warnings, error), seconds the rows spent in
+// their engines' start and calculation)
 py::list resultNames() {
   py::list names;
   for (const auto& [name, value] : cases::flatResults(cases::RunResult{})) names.append(name);
@@ -192,25 +196,19 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
   std::vector<RowOut> out = runRows(base, keys, rows, threads, progress);
 
   py::list results;
+  double seconds = 0;
   for (RowOut& r : out) {
+    seconds += r.seconds;
     py::list values;
     for (const std::optional<double>& v : r.results) values.append(v ? py::object(py::float_(*v)) : py::none());
     results.append(py::make_tuple(values, r.cycles, r.evaluations, r.warnings, r.error));
   }
-  return py::make_tuple(resultNames(), results);
+  return py::make_tuple(resultNames(), results, seconds);
 }
 
 }  // namespace
 
-// Runs the cases and nothing else: the benchmark's measure of what a row
-// costs without the sweep around it.
-void runOnly(const std::vector<cases::Case>& cases) {
-  py::gil_scoped_release unlocked;
-  for (const cases::Case& c : cases) cases::runCase(c);
-}
-
 void bindSweep(py::module_& m) {
-  m.def("_run_only", &runOnly, py::arg("cases"));
   m.def("_sweep", &sweep, py::arg("base"), py::arg("keys"), py::arg("rows"), py::arg("jobs"),
         py::arg("progress") = py::none());
   m.def("_result_names", &resultNames);

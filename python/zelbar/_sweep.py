@@ -125,7 +125,7 @@ def sweep(base, table, jobs=None, progress=False):
                 bar.update(done - bar.n)
 
     try:
-        names, rows = _zelbar._sweep(base, keys, cells, jobs, callback)
+        names, rows, _ = _zelbar._sweep(base, keys, cells, jobs, callback)
     finally:
         if bar is not None:
             bar.close()

@@ -16,7 +16,7 @@ def _run_partition(base_json, keys, cells, index, jobs):
     from . import _zelbar
 
     base = _zelbar.Case.from_json(base_json)
-    names, rows = _zelbar._sweep(base, keys, cells, jobs)
+    names, rows, _ = _zelbar._sweep(base, keys, cells, jobs)
     return _sweep.result_frame(keys, cells, index, names, rows, infer=False)
 
 
