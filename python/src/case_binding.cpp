@@ -110,6 +110,16 @@ void bindCase(py::module_& m) {
       .def_readonly("evaluations", &RunResult::evaluations, "Cell steps of the last solver run")
       .def_readonly("trials", &RunResult::trials, "The speed search's trials: dicts of speed and outlet_moisture")
       .def("to_dict", &RunResult::toDict, "Everything as `zelbar run --format json` writes it")
+      .def(py::pickle(
+          [](const RunResult& r) {
+            return py::make_tuple(r.units, cases::writeCase(r.input), r.results, r.warnings, r.error, r.trials,
+                                  r.cycles, r.evaluations);
+          },
+          [](const py::tuple& t) {
+            if (t.size() != 8) throw py::value_error("not a pickled RunResult");
+            return RunResult{t[0].cast<std::string>(), cases::parseCase(t[1].cast<std::string>(), "pickle"),
+                             t[2], t[3], t[4], t[5], t[6].cast<long>(), t[7].cast<long>()};
+          }))
       .def("__repr__", [](const RunResult& r) {
         return "<zelbar.RunResult " + r.units + ": " + std::string(py::repr(r.results)) + ">";
       });

@@ -147,6 +147,21 @@ def test_run_gives_what_zelbar_run_writes(name, run_program):
     )
 
 
+def test_results_and_errors_pickle_as_dask_workers_send_them():
+    result = zelbar.Case.design().run()
+    assert pickle.loads(pickle.dumps(result)).to_dict() == result.to_dict()
+    case = zelbar.Case.design()
+    case["reactivation.share"] = 400
+    with pytest.raises(zelbar.CalculationError) as error:
+        case.run()
+    again = pickle.loads(pickle.dumps(error.value))
+    assert (again.number, again.description, again.result.to_dict()) == (
+        error.value.number,
+        error.value.description,
+        error.value.result.to_dict(),
+    )
+
+
 def test_run_in_other_units_and_its_warnings():
     case = zelbar.Case.design()
     case["process.temperature"] = 500  # above the range: replaced, with a warning
