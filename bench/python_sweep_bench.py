@@ -11,10 +11,16 @@
    time its rows spent in their engines' start and calculation (timed by the
    sweep's worker around exactly those), per row, as a share of that
    calculation. Goal: at most 5 %.
-Both figures are measured in the same run and printed as ratios.
+Both figures are measured in the same run and printed as ratios. With
+--program (the zelbar program), the command line's own sweep of the same rows
+is timed beside the first, for the speed-up the machine gives at the moment
+(other work on a shared machine takes cores from both alike).
 """
 import argparse
 import os
+import pathlib
+import subprocess
+import tempfile
 import time
 
 import pandas as pd
@@ -42,6 +48,7 @@ def main():
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--rows-per-thread", type=int, default=6)
     parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--program", help="the zelbar program, for the command line's speed-up beside")
     args = parser.parse_args()
     base = zelbar.Case.design()
     cores = len(os.sched_getaffinity(0))
@@ -53,6 +60,19 @@ def main():
     speedup = one / many
     print(f"sweep of {len(rows)} rows: 1 thread {one:.3f} s, {args.threads} threads {many:.3f} s")
     print(f"speed-up {args.threads} threads / 1 thread: {speedup:.2f} x (goal >= 6 x; {cores} cores here)")
+    if args.program:
+        with tempfile.TemporaryDirectory() as scratch:
+            base_file, table_file = pathlib.Path(scratch, "base.json"), pathlib.Path(scratch, "rows.csv")
+            base.to_file(base_file)
+            rows.to_csv(table_file, index=False)
+
+            def command_line(jobs):
+                command = [args.program, "sweep", "--base", str(base_file), str(table_file), "-j", str(jobs)]
+                return lambda: subprocess.run(command, check=True, capture_output=True)
+
+            cli_one = best_of(args.repeats, command_line(1))
+            cli_many = best_of(args.repeats, command_line(args.threads))
+        print(f"beside it, zelbar sweep --base: {cli_one / cli_many:.2f} x ({cli_one:.3f} s / {cli_many:.3f} s)")
 
     # 2. Python overhead per row, in the same one-thread sweeps: the module's
     # sweep function is watched for the seconds its rows spent calculating.
