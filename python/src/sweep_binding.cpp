@@ -15,6 +15,7 @@
 
 #include "binding.h"
 #include "model/engine.h"
+#include "toolkit/cancel.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::python {
@@ -56,7 +57,10 @@ std::string errorText(int number, const std::string& description) {
 
 using Cells = std::vector<std::optional<std::string>>;  // one per key; none keeps the base case's value
 
-RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, const Cells& cells) {
+// A row in an engine of its own that stops at `cancel`'s request (error
+// 1008 within a solver cycle).
+RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, const Cells& cells,
+              const CancelFlag* cancel) {
   RowOut out;
   cases::RunResult result;
   cases::Case c = base;
@@ -66,6 +70,7 @@ RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, con
     // The row's own engine, started as the program starts.
     const auto start = std::chrono::steady_clock::now();
     const std::unique_ptr<Engine> engine = cases::startedEngine();
+    engine->frmMain.solver.cancel = cancel;
     result = cases::runCase(*engine, c);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   } catch (const cases::CaseError& e) {
@@ -90,20 +95,20 @@ RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, con
 
 // The rows run on `jobs` threads; `progress(done)` is called on this thread
 // (holding the interpreter) at each wake-up and at the end. Ctrl-C or an
-// exception of `progress` lets the workers finish their current rows, then
-// the exception goes on.
+// exception of `progress` stops the rows being run within a solver cycle
+// and starts no other; the exception goes on once the workers have ended.
 std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::string>& keys,
                             const std::vector<Cells>& rows, unsigned jobs, const py::object& progress) {
   std::vector<RowOut> out(rows.size());
   std::atomic<size_t> next{0};
-  std::atomic<bool> stop{false};
+  CancelFlag stop{false};
   std::mutex mutex;
   std::condition_variable changed;
   size_t done = 0;  // guarded by mutex
 
   auto work = [&] {
     for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < rows.size();) {
-      out[i] = runRow(base, keys, rows[i]);
+      out[i] = runRow(base, keys, rows[i], &stop);
       {
         std::lock_guard lock(mutex);
         ++done;

@@ -104,8 +104,8 @@ def sweep(base, table, jobs=None, progress=False):
 
     `jobs` threads (default: the number of cores) each run a row at a time in
     an engine of their own, the interpreter free meanwhile; `progress=True`
-    shows a tqdm bar. Ctrl-C stops the sweep after the rows being run and
-    raises KeyboardInterrupt.
+    shows a tqdm bar. Ctrl-C stops the sweep within a second (the rows being
+    run stop within a solver cycle) and raises KeyboardInterrupt.
     """
     base = as_case(base)
     keys, cells, index = table_rows(table)
