@@ -4,6 +4,7 @@ import io
 import os
 import signal
 import threading
+import time
 
 import pandas as pd
 import pytest
@@ -130,15 +131,29 @@ def test_progress_shows_a_bar(capsys):
     assert "2/2" in capsys.readouterr().err
 
 
-def test_ctrl_c_stops_the_sweep_and_the_next_one_runs():
-    rows = [{"reactivation.temperature": 200 + (i % 80)} for i in range(400)]
+def test_ctrl_c_stops_the_rows_being_run_and_the_next_sweep_runs():
+    # A row that never reaches a periodic state runs the solver to its cycle
+    # limit: Ctrl-C must stop it there, not wait for it to end.
+    slow = zelbar.Case.design()
+    slow["rotor.search"] = False
+    slow["model.parameters.rate_constant"] = 0.001
+    start = time.perf_counter()
+    with pytest.raises(zelbar.CalculationError):
+        slow.run()
+    row_seconds = time.perf_counter() - start
+
+    rows = [{"reactivation.temperature": 200 + i} for i in range(8)]
     done = []
-    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer = threading.Timer(row_seconds / 10, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.perf_counter()
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            done.append(zelbar.sweep(zelbar.Case.design(), rows, jobs=2))
+            done.append(zelbar.sweep(slow, rows, jobs=2))
     finally:
         timer.cancel()
+    stopped_after = time.perf_counter() - start
     assert not done
+    # Both rows in flight stopped well before either could have ended.
+    assert stopped_after < row_seconds * 0.6, (stopped_after, row_seconds)
     assert zelbar.sweep(zelbar.Case.design(), rows[:2], jobs=2)["error"].isna().all()
