@@ -1,6 +1,10 @@
 // The compiled part of the zelbar package: the case and its run, the sweep
-// over worker threads and the host class of the component.
+// over worker threads, the fit of model parameters to measured points and
+// the host class of the component.
 #include "binding.h"
+
+#include <charconv>
+
 #include "toolkit/errors.h"
 #include "zelbar_version.h"
 
@@ -58,6 +62,39 @@ nlohmann::ordered_json toJson(const py::handle& o, const std::string& what) {
                        " is not a value of a case");
 }
 
+std::string shortest(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+std::optional<std::string> cellText(const py::handle& value, const std::string& column) {
+  const nlohmann::ordered_json j = toJson(value, column);
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return std::nullopt;
+    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_float: {
+      const double v = j.get<double>();
+      if (v != v) return std::nullopt;
+      return shortest(v);
+    }
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return j.dump();
+    case nlohmann::json::value_t::string: return j.get<std::string>();
+    case nlohmann::json::value_t::array: {
+      std::string text;
+      for (const auto& part : j) {
+        if (!text.empty()) text += ";";
+        text += part.is_string()         ? part.get<std::string>()
+                : part.is_number_float() ? shortest(part.get<double>())
+                                         : part.dump();
+      }
+      return text;
+    }
+    default: throw py::type_error("\"" + column + "\": a dict is not a value of a table's cell");
+  }
+}
+
 void raise(const char* name, const py::tuple& args) {
   const py::object type = py::module_::import("zelbar._errors").attr(name);
   const py::object error = type(*args);
@@ -77,7 +114,7 @@ void raiseCalculationError(int number, const std::string& description) {
 
 PYBIND11_MODULE(_zelbar, m) {
   namespace zp = zelbar::python;
-  m.doc() = "The wheel model: cases, their runs and sweeps, and the host class of the component.";
+  m.doc() = "The wheel model: cases, their runs, sweeps and fits, and the host class of the component.";
   pybind11::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
@@ -92,4 +129,5 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindCase(m);
   zp::bindSweep(m);
   zp::bindHostObject(m);
+  zp::bindFit(m);
 }

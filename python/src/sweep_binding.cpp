@@ -4,7 +4,6 @@
 #include <pybind11/stl.h>
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,12 +30,6 @@ struct RowOut {
   std::optional<std::string> error;  // "number: description", or the bad cell
   double seconds = 0;                 // in the engine's start and the calculation
 };
-
-std::string shortest(double v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
 
 // The warnings of a row as one text, as the command line's sweep writes them.
 std::string warningsText(const std::vector<cases::Warning>& warnings) {
@@ -146,34 +139,6 @@ std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::stri
   }
   join();
   return out;
-}
-
-// A cell's value as the text of a sweep table's cell: numbers as their
-// shortest round-trip digits, booleans true/false, lists joined by ";".
-// None and NaN keep the base case's value.
-std::optional<std::string> cellText(const py::handle& value, const std::string& key) {
-  const nlohmann::ordered_json j = toJson(value, key);
-  switch (j.type()) {
-    case nlohmann::json::value_t::null: return std::nullopt;
-    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case nlohmann::json::value_t::number_float: {
-      const double v = j.get<double>();
-      if (v != v) return std::nullopt;
-      return shortest(v);
-    }
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return j.dump();
-    case nlohmann::json::value_t::string: return j.get<std::string>();
-    case nlohmann::json::value_t::array: {
-      std::string text;
-      for (const auto& part : j) {
-        if (!text.empty()) text += ";";
-        text += part.is_string() ? part.get<std::string>() : part.is_number_float() ? shortest(part.get<double>()) : part.dump();
-      }
-      return text;
-    }
-    default: throw py::type_error("\"" + key + "\": a dict is not a value of a sweep cell");
-  }
 }
 
 // _sweep(base, keys, rows, jobs, progress) -> (result names, rows of

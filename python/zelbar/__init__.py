@@ -8,12 +8,14 @@
 
     zelbar.sweep(case, table)              # a DataFrame of dotted case keys
     zelbar.dask.sweep(case, table, client) # the same on a Dask cluster
+    zelbar.fit(case, points, ["rate_constant"])  # calibration to measured points
     zelbar.HostObject()                    # the component's public class
 """
-from ._errors import CalculationError, CaseError
+from ._errors import CalculationError, CaseError, FitError, FitInputError
 from ._zelbar import Case, RunResult, CASE_FORMAT_VERSION
 from ._host import HostObject
 from ._sweep import sweep, RESULT_COLUMNS
+from ._fit import fit, FitReport, FITTABLE_PARAMETERS, MEASURED_OUTPUTS
 from . import _zelbar
 
 __version__ = _zelbar.__version__
@@ -23,9 +25,15 @@ __all__ = [
     "RunResult",
     "CalculationError",
     "CaseError",
+    "FitError",
+    "FitInputError",
     "HostObject",
     "sweep",
     "RESULT_COLUMNS",
+    "fit",
+    "FitReport",
+    "FITTABLE_PARAMETERS",
+    "MEASURED_OUTPUTS",
     "CASE_FORMAT_VERSION",
 ]
 

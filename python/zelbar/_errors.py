@@ -38,3 +38,14 @@ class CaseError(ValueError):
 
     def __reduce__(self):
         return (type(self), (str(self), self.key, self.source, self.line, self.column))
+
+
+class FitInputError(ValueError):
+    """Points or parameters that a fit cannot use: the message names the
+    parameter, or the column and row (counted as the lines of the table
+    written as CSV: the header line 1, the first row line 2)."""
+
+
+class FitError(RuntimeError):
+    """A fit that could not be made: too few points left after failed
+    calculations, or the solver failing."""

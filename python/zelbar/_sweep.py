@@ -24,6 +24,15 @@ def as_case(base):
 def table_rows(table):
     """The keys, the rows of cells (None keeps the base case's value) and the
     index of a DataFrame or a list of dicts."""
+    keys, cells, index = table_cells(table)
+    _check_keys(keys)
+    return keys, cells, index
+
+
+def table_cells(table):
+    """The columns, the rows of cells (None where a value is missing) and the
+    index of a DataFrame or a list of dicts (their keys in order of first
+    use)."""
     import pandas as pd
 
     if isinstance(table, pd.DataFrame):
@@ -39,7 +48,6 @@ def table_rows(table):
             keys += [k for k in row if k not in keys]
         cells = [[None if _missing(row.get(k)) else row.get(k) for k in keys] for row in table]
         index = pd.RangeIndex(len(table))
-    _check_keys(keys)
     return keys, cells, index
 
 
