@@ -11,13 +11,18 @@
    time its rows spent in their engines' start and calculation (timed by the
    sweep's worker around exactly those), per row, as a share of that
    calculation. Goal: at most 5 %.
-Both figures are measured in the same run and printed as ratios. With
+3. Ctrl-C: the time from the interrupt to KeyboardInterrupt in a sweep of
+   rows that run the solver to its cycle limit, against one such row's
+   time. Goal: within a second, the rows being run stopped where they are.
+The figures are measured in the same run and printed as ratios. With
 --program (the zelbar program), the command line's own sweep of the same rows
 is timed beside the first, for the speed-up the machine gives at the moment
 (other work on a shared machine takes cores from both alike).
 """
 import argparse
 import os
+import signal
+import threading
 import pathlib
 import subprocess
 import tempfile
@@ -98,6 +103,26 @@ def main():
     n = len(rows)
     print(f"per row: calculation {1000 * calculation / n:.2f} ms, Python overhead {1000 * (wall - calculation) / n:.3f} ms")
     print(f"overhead / calculation: {100 * ratio:.2f} % (goal <= 5 %)")
+
+    # 3. Ctrl-C in rows that never reach a periodic state.
+    slow = base.copy()
+    slow["rotor.search"] = False
+    slow["model.parameters.rate_constant"] = 0.001
+    row = best_of(1, lambda: zelbar.sweep(slow, [{}], jobs=1))
+    stops = []
+    for _ in range(args.repeats):
+        timer = threading.Timer(row / 4, os.kill, (os.getpid(), signal.SIGINT))
+        timer.start()
+        start = time.perf_counter()
+        try:
+            zelbar.sweep(slow, [{}] * (2 * args.threads), jobs=args.threads)
+        except KeyboardInterrupt:
+            stops.append(time.perf_counter() - start - row / 4)
+        finally:
+            timer.cancel()
+    stop = max(stops)
+    print(f"Ctrl-C: stopped {1000 * stop:.0f} ms after it, {stop / row:.2f} of a row to the cycle limit "
+          f"({1000 * row:.0f} ms; goal within 1000 ms)")
 
 if __name__ == "__main__":
     main()
