@@ -10,6 +10,7 @@
 #   gui  the zelbar-gui program, its man page, desktop entry and icon
 #   lib  libzelbar.so.1
 #   dev  headers, the development link, zelbar.pc, the CMake package
+#   python  the Python package zelbar (its compiled module and Python files)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -73,6 +74,14 @@ if(TARGET zelbar)
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/zelbarConfig.cmake ${CMAKE_BINARY_DIR}/packaging/zelbarConfigVersion.cmake
     DESTINATION ${ZELBAR_INSTALL_CMAKEDIR} COMPONENT dev)
+endif()
+
+# ---- the Python package: the compiled module holds the engine, so it
+# needs no library of its own beside it.
+if(TARGET zelbar_python)
+  install(TARGETS zelbar_python LIBRARY DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar COMPONENT python)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/zelbar/ DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar
+    COMPONENT python FILES_MATCHING PATTERN "*.py")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/HelpDocs.cmake)

@@ -53,5 +53,19 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zelbar)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+if(TARGET zelbar_python)
+  # The compiled module is for the interpreter it was built with.
+  string(REPLACE "." ";" python_version "${ZELBAR_PYTHON_VERSION}")
+  list(GET python_version 0 python_major)
+  list(GET python_version 1 python_minor)
+  math(EXPR python_next_minor "${python_minor} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${python_major}.${python_minor}), python3 (<< ${python_major}.${python_next_minor}), python3-numpy, python3-pandas")
+  # Progress bars and the Dask sweep; the example's figure.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-tqdm, python3-distributed")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-matplotlib")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "desiccant wheel model - Python package\n${zelbar_description_tail}\n\nThis package holds the Python package zelbar: cases and their runs, sweeps over pandas tables on all cores or on a Dask cluster, and the component's public class.")
+endif()
 
 include(CPack)

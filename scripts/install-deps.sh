@@ -29,6 +29,16 @@ packages=(
   file
   pkg-config
   desktop-file-utils
+  python3-dev
+  pybind11-dev
+  python3-pybind11
+  python3-numpy
+  python3-pandas
+  python3-tqdm
+  python3-matplotlib
+  python3-dask
+  python3-distributed
+  python3-pytest
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

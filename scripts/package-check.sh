@@ -33,7 +33,7 @@ mkdir -p "$scratch/home" "$scratch/config" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 
 # The package of each install component, and what it must not pull in.
-declare -A package_of=([cli]=zelbar [gui]=zelbar-gui [lib]=libzelbar1 [dev]=libzelbar-dev)
+declare -A package_of=([cli]=zelbar [gui]=zelbar-gui [lib]=libzelbar1 [dev]=libzelbar-dev [python]=python3-zelbar)
 cli_must_not_depend='libqt|python3-pandas|python3-numpy'
 
 # ----------------------------------------------------------------- checks
@@ -129,7 +129,25 @@ check_desktop_entry() {
   python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$icon" || fail "icon is no SVG"
 }
 
-checks=(programs_run no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry)
+# The Python package imports from the tree with Debian's interpreter and
+# runs the design case.
+check_python_import() {
+  local prefix=$1 dir out
+  [[ -n "${package_of[python]:-}" ]] || return 0
+  dir=$(find "$prefix" -path '*/zelbar/__init__.py' -print -quit)
+  [[ -n "$dir" ]] || fail "no Python package zelbar under $prefix"
+  dir=$(dirname "$(dirname "$dir")")
+  [[ "$dir" == "$prefix/lib/python3/dist-packages" ]] || fail "the Python package is in $dir"
+  out=$(run_isolated env PYTHONPATH="$dir" python3 -c \
+    'import zelbar; print(zelbar.__file__); print(zelbar.Case.design().run().results)') \
+    || fail "importing zelbar from $dir: $out"
+  [[ "$(head -1 <<<"$out")" == "$dir/zelbar/__init__.py" ]] || fail "zelbar was imported from $(head -1 <<<"$out")"
+  grep -q "'outlet_moisture'" <<<"$out" || fail "the design case printed no results: $out"
+  echo "  $(tail -1 <<<"$out" | cut -c1-100)..."
+}
+
+checks=(programs_run no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry
+  python_import)
 
 check_tree() {
   local prefix=$1 check
@@ -152,6 +170,7 @@ deb_of() {
   echo "$deb"
 }
 
+grep -q '^ZELBAR_PYTHON_DIR:INTERNAL=' "$build_dir/CMakeCache.txt" || unset 'package_of[python]'
 for component in "${!package_of[@]}"; do
   [[ $component == gui ]] && ! grep -q '^ZELBAR_GUI:BOOL=ON' "$build_dir/CMakeCache.txt" && continue
   deb=$(deb_of "${package_of[$component]}")

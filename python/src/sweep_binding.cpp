@@ -1,0 +1,188 @@
+// The sweep's calculations: the rows shared out among worker threads, each
+// row a case run in an engine of its own, the interpreter free meanwhile.
+// The calling thread waits, reports progress and watches for Ctrl-C.
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "binding.h"
+#include "model/engine.h"
+#include "toolkit/cancel.h"
+#include "toolkit/errors.h"
+
+namespace zelbar::python {
+
+namespace {
+
+constexpr std::chrono::milliseconds kWakeInterval{100};  // progress and Ctrl-C checks
+
+struct RowOut {
+  std::vector<std::optional<double>> results;  // in the order of flatResults
+  std::optional<long> cycles, evaluations;     // none when the row failed
+  std::string warnings;
+  std::optional<std::string> error;  // "number: description", or the bad cell
+  double seconds = 0;                 // in the engine's start and the calculation
+};
+
+// The warnings of a row as one text, as the command line's sweep writes them.
+std::string warningsText(const std::vector<cases::Warning>& warnings) {
+  std::string out;
+  for (const cases::Warning& w : warnings) {
+    if (!out.empty()) out += "; ";
+    if (!w.field.empty()) out += w.field + ": ";
+    out += w.message;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (!w.field.empty()) out += " (given " + shortest(w.given) + ", used " + shortest(w.used) + ")";
+  }
+  return out;
+}
+
+std::string errorText(int number, const std::string& description) {
+  return std::to_string(number) + ": " + description;
+}
+
+using Cells = std::vector<std::optional<std::string>>;  // one per key; none keeps the base case's value
+
+// A row in an engine of its own that stops at `cancel`'s request (error
+// 1008 within a solver cycle).
+RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, const Cells& cells,
+              const CancelFlag* cancel) {
+  RowOut out;
+  cases::RunResult result;
+  cases::Case c = base;
+  try {
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (cells[k]) cases::setCaseKey(c, keys[k], *cells[k]);
+    // The row's own engine, started as the program starts.
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<Engine> engine = cases::startedEngine();
+    engine->frmMain.solver.cancel = cancel;
+    result = cases::runCase(*engine, c);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } catch (const cases::CaseError& e) {
+    out.error = e.what();
+  } catch (const RuntimeError& e) {
+    out.error = errorText(e.number(), e.description());
+  } catch (const std::bad_alloc&) {
+    out.error = errorText(err::kOutOfMemory, errorDescription(err::kOutOfMemory));
+  } catch (...) {
+    out.error = errorText(err::kInternalError, errorDescription(err::kInternalError));
+  }
+  if (out.error) result = {};
+  for (auto& [name, value] : cases::flatResults(result)) out.results.push_back(value);
+  if (result.results) {
+    out.cycles = result.cycles;
+    out.evaluations = result.evaluations;
+  }
+  out.warnings = warningsText(result.warnings);
+  if (result.error) out.error = errorText(result.error->number, result.error->description);
+  return out;
+}
+
+// The rows run on `jobs` threads; `progress(done)` is called on this thread
+// (holding the interpreter) at each wake-up and at the end. Ctrl-C or an
+// exception of `progress` stops the rows being run within a solver cycle
+// and starts no other; the exception goes on once the workers have ended.
+std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::string>& keys,
+                            const std::vector<Cells>& rows, unsigned jobs, const py::object& progress) {
+  std::vector<RowOut> out(rows.size());
+  std::atomic<size_t> next{0};
+  CancelFlag stop{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t done = 0;  // guarded by mutex
+
+  auto work = [&] {
+    for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < rows.size();) {
+      out[i] = runRow(base, keys, rows[i], &stop);
+      {
+        std::lock_guard lock(mutex);
+        ++done;
+      }
+      changed.notify_one();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  auto join = [&] {
+    py::gil_scoped_release unlocked;
+    for (std::thread& t : workers) t.join();
+    workers.clear();
+  };
+  try {
+    {
+      py::gil_scoped_release unlocked;
+      for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work);
+    }
+    for (size_t seen = 0;;) {
+      {
+        py::gil_scoped_release unlocked;
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, kWakeInterval, [&] { return done == rows.size(); });
+        seen = done;
+      }
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+      if (!progress.is_none()) progress(seen);
+      if (seen == rows.size()) break;
+    }
+  } catch (...) {
+    stop = true;
+    join();
+    throw;
+  }
+  join();
+  return out;
+}
+
+// _sweep(base, keys, rows, jobs, progress) -> (result names, rows of
+// (results, cycles, evaluations, warnings, error), seconds the rows spent in
+// their engines' start and calculation)
+py::list resultNames() {
+  py::list names;
+  for (const auto& [name, value] : cases::flatResults(cases::RunResult{})) names.append(name);
+  return names;
+}
+
+py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, const py::list& table, unsigned jobs,
+                const py::object& progress) {
+  if (jobs < 1) throw py::value_error("jobs must be at least 1");
+  std::vector<Cells> rows;
+  rows.reserve(table.size());
+  for (const py::handle& row : table) {
+    const py::sequence cells = row.cast<py::sequence>();
+    if (cells.size() != keys.size()) throw py::value_error("every row must have one cell per key");
+    Cells texts;
+    for (size_t k = 0; k < keys.size(); ++k) texts.push_back(cellText(cells[k], keys[k]));
+    rows.push_back(std::move(texts));
+  }
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(rows.size(), 1)));
+  std::vector<RowOut> out = runRows(base, keys, rows, threads, progress);
+
+  py::list results;
+  double seconds = 0;
+  for (RowOut& r : out) {
+    seconds += r.seconds;
+    py::list values;
+    for (const std::optional<double>& v : r.results) values.append(v ? py::object(py::float_(*v)) : py::none());
+    results.append(py::make_tuple(values, r.cycles, r.evaluations, r.warnings, r.error));
+  }
+  return py::make_tuple(resultNames(), results, seconds);
+}
+
+}  // namespace
+
+void bindSweep(py::module_& m) {
+  m.def("_sweep", &sweep, py::arg("base"), py::arg("keys"), py::arg("rows"), py::arg("jobs"),
+        py::arg("progress") = py::none());
+  m.def("_result_names", &resultNames);
+  m.def("_default_jobs", [] { return std::max(1u, std::thread::hardware_concurrency()); });
+}
+
+}  // namespace zelbar::python
