@@ -146,7 +146,8 @@ double RotorSolver::loadingIsotherm(double wd) const {
   double rh = 0;
   if (iso.has(Isotherm::Segmented)) rh = sorbent::RHe(wd, p);
   if (iso.has(Isotherm::Langmuir)) rh = sorbent::RHe3(wd, p);
-  if (iso.has(Isotherm::Freundlich)) rh = sorbent::RHe4(wd, p);
+  if (iso.has(Isotherm::Freundlich))
+    rh = logMaxLoading_ ? sorbent::RHe4(wd, *logMaxLoading_, p.FreundlichN) : sorbent::RHe4(wd, p);
   if (vapourPressureLaw && iso.has(Isotherm::Brandemeuhl)) rh = sorbent::RHe7(wd, PsatRef, p.DesFract, p.IsoShape, p);
   if (vapourPressureLaw && iso.has(Isotherm::Polynomial)) rh = sorbent::RHe6(wd);
   return rh;
@@ -543,6 +544,9 @@ void RotorSolver::iterate() {
   cycles = 0;
   evaluations = 0;
   record.complete = false;
+  const double maxLoading = sorbent_->MaxLoading;
+  logMaxLoading_.reset();
+  if (maxLoading > 0 && std::isfinite(maxLoading)) logMaxLoading_ = std::log(maxLoading);
   if (recording) {
     record.passes = {};
     record.cycles.clear();

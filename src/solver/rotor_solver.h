@@ -248,6 +248,9 @@ class RotorSolver {
   double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
   double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
   Profile stepTout_{}, stepWout_{};  // the pass's outlet after each time step, while recording
+  // ln of the maximum loading for the Freundlich isotherm, taken once a run
+  // where it cannot fault; else every cell takes it and meets its fault.
+  std::optional<double> logMaxLoading_;
 
   // Iterations of the cell being stepped; it persists for the engine's life:
   // each cell after the first ever starts from 1.

@@ -44,9 +44,14 @@ inline double RHe3(double w, const SorbentParams& p) {
 inline double eW4(double rh, const SorbentParams& p) {
   return fp::checked(fp::pow(rh, p.FreundlichN) * p.MaxLoading);
 }
+// The same with the logarithm of the maximum loading taken once for many loadings.
+inline double RHe4(double w, double logMaxLoading, double freundlichN) {
+  if (w == 0) return 0;
+  return fp::exp(fp::div(fp::log(w) - logMaxLoading, freundlichN));
+}
 inline double RHe4(double w, const SorbentParams& p) {
   if (w == 0) return 0;
-  return fp::exp(fp::div(fp::log(w) - fp::log(p.MaxLoading), p.FreundlichN));
+  return RHe4(w, fp::log(p.MaxLoading), p.FreundlichN);
 }
 
 // Brandemeuhl isotherm at reference pressure prefAtm; RHe7 adds the adsorb
