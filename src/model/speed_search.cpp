@@ -166,6 +166,8 @@ void SearchPool::work(int index) {
     const std::shared_ptr<const EngineSnapshot> base = base_;
     const int generation = generation_;
     ++running_;
+    const Clock::time_point started = Clock::now();
+    startedAt_[job] = started;
     lock.unlock();
     Result r;
     r.base = base;
@@ -185,6 +187,7 @@ void SearchPool::work(int index) {
     }
     r.messages = std::move(shown);
     shown.clear();
+    r.took = Clock::now() - started;
     r.done = true;
     lock.lock();
     // A trial from a base that a rebase has replaced for this speed is dropped.
@@ -215,6 +218,11 @@ void SearchPool::begin(std::vector<double> order) {
     results_.assign(speeds_.size(), Result{});
     slotGeneration_.assign(speeds_.size(), 0);
     taken_.assign(speeds_.size(), kFree);
+    startedAt_.assign(speeds_.size(), Clock::time_point{});
+    lastTook_ = {};
+    // The first trial the search asks for runs on the owner, which is awake
+    // already, while the workers take the trials after it.
+    taken_[0] = kByOwner;
     generation_ = 0;
     base_ = std::make_shared<const EngineSnapshot>(takeSnapshot(owner_));
     ownerNow_ = base_.get();
@@ -284,16 +292,26 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
     } else {
       // The owner's stop request reaches the workers' trials through the
       // abandon flag while the owner waits for them.
-      while (!doneOne_.wait_for(lock, kStopPoll, [&] { return results_[j].done; }))
+      const Clock::time_point lagging = startedAt_[j] + std::max(kLagFloor, kLagFactor * lastTook_);
+      while (!results_[j].done && !runHere) {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) abandon_.store(true);
-      r = &results_[j];
+        const Clock::time_point now = Clock::now();
+        if (now >= lagging)
+          runHere = true;
+        else
+          doneOne_.wait_until(lock, std::min(lagging, now + kStopPoll));
+      }
+      if (!runHere) r = &results_[j];
     }
   }
   if (runHere) {
+    const Clock::time_point started = Clock::now();
     runOnOwner();
+    lastTook_ = Clock::now() - started;
     ownerNow_ = nullptr;
     return;
   }
+  lastTook_ = r->took;
   // The trial's values become the owner's if the owner reads now what the
   // worker read. Else, and when the trial failed, the owner runs it, and
   // the trials after it start again from the owner's values then (a first

@@ -74,12 +74,14 @@ class SearchPool {
   };
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Result {
     bool done = false;
     std::shared_ptr<const EngineSnapshot> base;  // the values the trial started from
     EngineSnapshot after;
     std::vector<Message> messages;
     std::exception_ptr error;
+    Clock::duration took{};  // the worker's time for the trial
   };
   int jobIndex(double rph) const;
   void ensureWorkers();
@@ -105,6 +107,13 @@ class SearchPool {
   std::vector<int> slotGeneration_;  // the base generation a job's result must come from
   enum Taken : char { kFree, kByWorker, kByOwner };
   std::vector<Taken> taken_;  // who started each job
+  std::vector<Clock::time_point> startedAt_;  // when a worker started each job
+  // A worker that takes much longer than the last trial did (its core busy
+  // with other work, or slow to wake) is not waited for: the owner runs
+  // the trial itself, as the sequential search would.
+  static constexpr int kLagFactor = 2;
+  static constexpr Clock::duration kLagFloor = std::chrono::microseconds(200);
+  Clock::duration lastTook_{};  // the time of the last trial the search took
   int generation_ = 0;
   const CancelFlag* cancel_ = nullptr;  // the owner's stop request
   // The workers' trials stop on it: set when a search ends with trials

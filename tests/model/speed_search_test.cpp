@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
@@ -72,7 +76,7 @@ const struct {
     {"a window search after it", [](Engine& e) { click(e, [](FrmMain& w) { w.chkSect3Moist->setValue(0); }); }},
 };
 
-TEST(ParallelSpeedSearch, LeavesTheEngineAsTheSearchTrialAfterTrial) {
+void expectTheSearchTrialAfterTrial() {
   Engine one, eight;
   one.Main();
   eight.Main();
@@ -98,6 +102,35 @@ TEST(ParallelSpeedSearch, LeavesTheEngineAsTheSearchTrialAfterTrial) {
     EXPECT_EQ(r.loadingProfile(), q.loadingProfile());
     EXPECT_EQ(r.Wfinal, q.Wfinal);
   }
+}
+
+TEST(ParallelSpeedSearch, LeavesTheEngineAsTheSearchTrialAfterTrial) { expectTheSearchTrialAfterTrial(); }
+
+// Threads that keep every core busy while they live, so that the search's
+// workers fall behind and the owner runs some of their trials itself, their
+// results arriving after it has moved on.
+class BusyCores {
+ public:
+  BusyCores() {
+    for (unsigned k = 0; k < 2 * std::max(1u, std::thread::hardware_concurrency()); ++k)
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+TEST(ParallelSpeedSearch, WorkersThatFallBehindChangeNothing) {
+  const BusyCores busy;
+  expectTheSearchTrialAfterTrial();
 }
 
 TEST(ParallelSpeedSearch, WorkerCountsAsText) {
