@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "case/case.h"
+
 namespace zelbar::cli {
 
 FileText readWholeDescriptor(int fd) {
@@ -40,6 +42,20 @@ bool outputWritten(std::ostream& out, const std::string& command, const std::str
   if (out) return true;
   std::cerr << "zelbar " << command << ": " << what << ": cannot be written\n";
   return false;
+}
+
+bool writeOutput(const std::string& command, const std::string& path, const std::string& text) {
+  if (path.empty()) {
+    std::cout << text;
+    return outputWritten(std::cout, command);
+  }
+  try {
+    cases::writeWholeFile(path, text);
+    return true;
+  } catch (const cases::CaseError& e) {
+    std::cerr << "zelbar " << command << ": " << e.what() << "\n";
+    return false;
+  }
 }
 
 CLI::Option* addWholeNumberOption(CLI::App* sub, const std::string& names, unsigned& value, unsigned lowest,

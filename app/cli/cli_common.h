@@ -62,6 +62,12 @@ FileText readWholeDescriptor(int fd);
 // then ends with exit status 2.
 bool outputWritten(std::ostream& out, const std::string& command, const std::string& what = "standard output");
 
+// Writes a command's whole output: into the file `path`, whole or not at
+// all, or with no path to standard output, checked as outputWritten checks
+// it. When it cannot, says why on standard error as "zelbar COMMAND: ..."
+// and returns false; the command then ends with exit status 2.
+bool writeOutput(const std::string& command, const std::string& path, const std::string& text);
+
 // An option taking a whole number from `lowest` to `highest`; anything else
 // is refused before the command runs with "NAME takes a whole number from
 // LOWEST to HIGHEST", NAME being the option's first name ("-j").

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "case/case.h"
+#include "cli_common.h"
 #include "commands.h"
 #include "fit/fit.h"
 #include "sweep_table.h"
@@ -108,7 +109,7 @@ Action addFit(CLI::App& app) {
     std::ostringstream text;
     fit::printReport(text, report);
     std::cout << text.str();
-    std::cout.flush();
+    if (!outputWritten(std::cout, "fit")) return kUnusableStatus;
     try {
       if (!opt->report.empty()) cases::writeWholeFile(opt->report, fit::reportToJson(report).dump(2) + "\n");
       if (!opt->output.empty()) cases::writeCaseFile(fit::calibratedCase(base, report), opt->output);

@@ -7,6 +7,7 @@
 #include "case/case.h"
 #include "case_options.h"
 #include "toolkit/errors.h"
+#include "cli_common.h"
 #include "commands.h"
 
 namespace zelbar::cli {
@@ -23,13 +24,7 @@ Action addNew(CLI::App& app) {
   return [opt]() {
     try {
       const cases::Case& design = cases::designCase(opt->units.value_or(cases::UnitSystem::IP));
-      if (opt->output.empty()) {
-        std::cout << cases::writeCase(design);
-        std::cout.flush();
-        if (!std::cout) throw cases::CaseError("standard output: writing failed", {});
-      } else {
-        cases::writeCaseFile(design, opt->output);
-      }
+      if (!writeOutput("new", opt->output, cases::writeCase(design))) return 2;
     } catch (const cases::CaseError& e) {
       std::cerr << "zelbar new: " << e.what() << "\n";
       return 2;

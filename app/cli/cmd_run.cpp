@@ -13,6 +13,7 @@
 #include "case_options.h"
 #include "toolkit/errors.h"
 #include "case_output.h"
+#include "cli_common.h"
 #include "commands.h"
 #include "profile_output.h"
 #include "sweep_table.h"
@@ -135,18 +136,7 @@ Action addRun(CLI::App& app) {
         }
         break;
     }
-    try {
-      if (opt->output.empty()) {
-        std::cout << text.str();
-        std::cout.flush();
-        if (!std::cout) throw cases::CaseError("standard output: writing failed", {});
-      } else {
-        cases::writeWholeFile(opt->output, text.str());
-      }
-    } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar run: " << e.what() << "\n";
-      return kUnusableStatus;
-    }
+    if (!writeOutput("run", opt->output, text.str())) return kUnusableStatus;
     return status;
   };
 }

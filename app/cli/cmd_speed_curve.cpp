@@ -10,6 +10,7 @@
 
 #include "case/case.h"
 #include "case_options.h"
+#include "cli_common.h"
 #include "commands.h"
 #include "profile_output.h"
 #include "toolkit/errors.h"
@@ -67,18 +68,7 @@ Action addSpeedCurve(CLI::App& app) {
       text << cases::speedCurveToJson(points).dump(2) << "\n";
     else
       writeSpeedCurveCsv(text, points);
-    try {
-      if (opt->output.empty()) {
-        std::cout << text.str();
-        std::cout.flush();
-        if (!std::cout) throw cases::CaseError("standard output: writing failed", {});
-      } else {
-        cases::writeWholeFile(opt->output, text.str());
-      }
-    } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar speed-curve: " << e.what() << "\n";
-      return kUnusableStatus;
-    }
+    if (!writeOutput("speed-curve", opt->output, text.str())) return kUnusableStatus;
     return 0;
   };
 }

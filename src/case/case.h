@@ -166,6 +166,9 @@ const std::vector<std::string>& caseKeys();
 // A key that is not a case key or a text that is not a value of it throws
 // CaseError naming the key.
 void setCaseKey(Case& c, std::string_view key, std::string_view text);
+// A finite number as a table cell gives it (blanks and a leading "+" around
+// it allowed), or nothing when the text is not one.
+std::optional<double> tableNumber(std::string_view text);
 
 // The text that the window is given for a number: the shortest that reads
 // back to the same double in `locale`.

@@ -358,9 +358,7 @@ void writeWholeFile(const std::filesystem::path& path, std::string_view text) {
   throw CaseError(path.string() + ": cannot be written", path.string());
 }
 
-namespace {
-
-std::optional<double> numberIn(std::string_view text) {
+std::optional<double> tableNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -370,6 +368,8 @@ std::optional<double> numberIn(std::string_view text) {
     return std::nullopt;
   return v;
 }
+
+namespace {
 
 std::vector<std::string> split(std::string_view text, char by) {
   std::vector<std::string> parts;
@@ -397,7 +397,7 @@ void setCaseKey(Case& c, std::string_view key, std::string_view text) {
   // The same checks as the document's, on the text turned into its JSON value.
   json v;
   if (std::holds_alternative<detail::NumberRef>(f->ref)) {
-    const auto n = numberIn(text);
+    const auto n = tableNumber(text);
     if (!n) keyError({}, k, "must be a number, not \"" + value + "\"");
     v = *n;
   } else if (std::holds_alternative<detail::BoolRef>(f->ref)) {
@@ -408,7 +408,7 @@ void setCaseKey(Case& c, std::string_view key, std::string_view text) {
   } else if (std::holds_alternative<detail::VolumesRef>(f->ref)) {
     v = json::array();
     for (const std::string& part : split(text, ';')) {
-      const auto n = numberIn(part);
+      const auto n = tableNumber(part);
       if (!n) keyError({}, k, "must be three numbers separated by \";\", not \"" + value + "\"");
       v.push_back(*n);
     }

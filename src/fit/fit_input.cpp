@@ -1,6 +1,5 @@
 // The inputs of a fit: the points table and the list of parameters.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "fit/fit.h"
@@ -8,15 +7,6 @@
 namespace zelbar::fit {
 
 namespace {
-
-std::optional<double> number(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
-    return std::nullopt;
-  return v;
-}
 
 std::string outputList() {
   std::string out;
@@ -91,7 +81,7 @@ std::vector<Point> readPoints(const cases::Case& base, const Table& table, const
         p.keys.emplace_back(c.key, cell);
         continue;
       }
-      const std::optional<double> v = number(cell);
+      const std::optional<double> v = cases::tableNumber(cell);
       if (!v || (c.kind == Column::Weight && *v < 0))
         throw FitInputError(at + "\"" + table.header[i] + "\" must be a number" +
                             (c.kind == Column::Weight ? " of 0 or more" : "") + ", not \"" + cell + "\"");
@@ -188,8 +178,8 @@ std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, 
     if (eq != std::string::npos) {
       const std::string bounds = entry.substr(eq + 1);
       const size_t colon = bounds.find(':');
-      const auto low = number(bounds.substr(0, colon));
-      const auto high = colon == std::string::npos ? std::nullopt : number(bounds.substr(colon + 1));
+      const auto low = cases::tableNumber(bounds.substr(0, colon));
+      const auto high = colon == std::string::npos ? std::nullopt : cases::tableNumber(bounds.substr(colon + 1));
       if (!low || !high || !(*low < *high))
         throw FitInputError("--params: \"" + entry + "\": the bounds must be LOW:HIGH, two numbers with LOW < HIGH");
       p.low = *low;

@@ -475,28 +475,28 @@ RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction,
   return pass;
 }
 
+void RotorSolver::runPass(const Pass& pass) {
+  marchSection(pass);
+  if (recording) recordPass(pass);
+}
+
 void RotorSolver::processPass() {
   const Pass pass = beginPass(1, G1, s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi);
   R1 = Rcur;
-  marchSection(pass);
-  if (recording) recordPass(pass);
+  runPass(pass);
   sect1WoutUnscaled_ = s_->PassWout;
   s_->Sect1Wout = s_->PerfFactor * s_->PassWout;
   s_->Sect1Tout = s_->PassTout;
 }
 
 void RotorSolver::sect2Pass() {
-  const Pass pass = beginPass(2, G2, s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi);
-  marchSection(pass);
-  if (recording) recordPass(pass);
+  runPass(beginPass(2, G2, s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi));
   s_->Sect2Wout = s_->PassWout;
   s_->Sect2Tout = s_->PassTout;
 }
 
 void RotorSolver::sect3Pass() {
-  const Pass pass = beginPass(3, G3, s_->Sect3Fraction, s_->Sect3Ti, s_->Sect3Wi);
-  marchSection(pass);
-  if (recording) recordPass(pass);
+  runPass(beginPass(3, G3, s_->Sect3Fraction, s_->Sect3Ti, s_->Sect3Wi));
   s_->Sect3Wout = s_->PassWout;
   s_->Sect3Tout = s_->PassTout;
 }

@@ -224,6 +224,9 @@ class RotorSolver {
   void recordPass(const Pass& pass);
   void recordCycle(bool balanced);
   Pass beginPass(int section, double g, double fraction, double tin, double win);
+  // A section's pass through the march, recorded when asked; its mean
+  // outlet is left in PassTout and PassWout.
+  void runPass(const Pass& pass);
   void processPass();
   void sect2Pass();
   void sect3Pass();

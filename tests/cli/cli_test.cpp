@@ -272,6 +272,11 @@ TEST(Calc, UnusableFiles) {
 TEST(Output, AnUnwritableStandardOutputEndsWithStatusTwo) {
   const std::string config = std::filesystem::path(tempFile("unused", "")).parent_path().string();
   const std::string script = tempFile("get.script", "get cmdCalc\n");
+  const std::string base = tempFile("base.json", R"({"zelbar_case": 1, "units": "SI", "rotor": {"search": false}})");
+  const std::string points = tempFile("points.csv",
+                                      "process.temperature,measured.process.outlet_temperature\n"
+                                      "20,35.8\n"
+                                      "30,46.1\n");
   const struct {
     const char* command;
     std::string args;
@@ -280,6 +285,10 @@ TEST(Output, AnUnwritableStandardOutputEndsWithStatusTwo) {
       {"calc", "calc --json --config-dir " + config},
       {"eval", "eval SatPress 20"},
       {"script", "script --config-dir " + config + " " + script},
+      {"new", "new"},
+      {"run", "run " + base},
+      {"speed-curve", "speed-curve --from 9 --to 10 " + base},
+      {"fit", "fit --base " + base + " --points " + points + " --params rate_constant"},
   };
   for (const auto& c : cases) {
     const Result r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + c.args +
