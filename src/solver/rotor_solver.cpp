@@ -171,7 +171,7 @@ void RotorSolver::beginCell(Cell& cell, const Pass& pass, int j, double ta, doub
 
 bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals) {
   ++evals;
-  return settleCell(cell, pass, SatPress(cell.tGuess), iter);
+  return settleCell(cell, pass, SatPress(cell.tGuess), iter, false);
 }
 
 // The equilibrium RH of the matrix depends on the loading alone, except the
@@ -179,7 +179,7 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
 // loading-only value is taken once, after the first saturation pressure of
 // the step (where the step's order meets its faults).
 [[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
-                                                           std::int16_t& iter) {
+                                                           std::int16_t& iter, bool interleaved) {
   const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
   const double k = pass.kRate;
   auto matrixRH = [&] {
@@ -205,8 +205,20 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
       if (rhEq > RHmax) rhEq = RHmax;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double pvEq = rhEq * psat;
-      const double waEq = div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
-      dWd = sel.model == CellModel::VapourPressure ? (pv - pvEq) * k * pass.dt : (wa - waEq) * k * pass.dt;
+      if (sel.model == CellModel::HumidityRatio) {
+        dWd = (wa - div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq)) * k * pass.dt;
+        break;
+      }
+      // The vapour-pressure law does not take the air in equilibrium; the
+      // sequential march takes it all the same and meets its fault where the
+      // matrix's pressure reaches the barometric one. A cell stepped with
+      // others only makes sure that no fault can be there, and leaves a cell
+      // in doubt to the sequential march.
+      if (!interleaved)
+        div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
+      else if (!fp::surelyFiniteQuotient(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq))
+        raise(err::kOverflow);
+      dWd = (pv - pvEq) * k * pass.dt;
       break;
     }
     case CellModel::Combined: {
@@ -377,7 +389,7 @@ void RotorSolver::marchWavefront(const Pass& pass) {
     std::array<bool, kWavefrontLanes> done{};
     for (int b = 0; b < nBusy; ++b) {
       Lane& lane = lanes[busy[b]];
-      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter);
+      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter, true);
     }
     evals += nBusy;
     // Settled cells pass their air on and leave their matrix.

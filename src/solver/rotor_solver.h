@@ -206,8 +206,10 @@ class RotorSolver {
   // One evaluation of the cell's moisture and temperature; true when its
   // temperature has settled (or its iterations, counted in iter, ran out).
   bool evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter, long& evals);
-  // The evaluation after the saturation pressure at the current guess.
-  bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter);
+  // The evaluation after the saturation pressure at the current guess;
+  // `interleaved` when the cell is stepped with others (a fault there sends
+  // the pass to the sequential march).
+  bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter, bool interleaved);
   // One cell (depth index j) of a pass through one time step; returns the
   // common temperature of its air and matrix, °C.
   double cellStep(const Pass& pass, int j);

@@ -28,6 +28,10 @@ inline double log(double x) {
 
 inline double exp(double x) { return checked(std::exp(x)); }
 
+// True when a / b is certainly finite with a nonzero divisor: a sufficient
+// test that takes no division (|a| at most 1e150, |b| at least 1e-150).
+inline bool surelyFiniteQuotient(double a, double b) { return std::abs(a) <= 1e150 && std::abs(b) >= 1e-150; }
+
 inline double pow(double base, double exponent) {
   if (base < 0.0 && exponent != std::floor(exponent)) [[unlikely]] raise(err::kInvalidCall);
   if (base == 0.0 && exponent < 0.0) [[unlikely]] raise(err::kDivisionByZero);
