@@ -8,9 +8,11 @@
    with the same number of rows. Goal: at least 6 x on a machine with 8 or
    more free cores.
 2. The Python overhead per row: the wall time of a one-thread sweep less the
-   time its rows spent in their engines' start and calculation (timed by the
-   sweep's worker around exactly those), per row, as a share of that
-   calculation. Goal: at most 5 %.
+   time its rows spent in their snapshot restores and calculations (timed by
+   the sweep's worker around exactly those) and less the worker engine's one
+   start-up, per row, as a share of that restore and calculation. Goal: at
+   most 5 %. The start-up's share, spread over the sweep's rows, is printed
+   beside it.
 3. Ctrl-C: the time from the interrupt to KeyboardInterrupt in a sweep of
    rows that run the solver to its cycle limit, against one such row's
    time. Goal: within a second, the rows being run stopped where they are.
@@ -80,14 +82,15 @@ def main():
         print(f"beside it, zelbar sweep --base: {cli_one / cli_many:.2f} x ({cli_one:.3f} s / {cli_many:.3f} s)")
 
     # 2. Python overhead per row, in the same one-thread sweeps: the module's
-    # sweep function is watched for the seconds its rows spent calculating.
-    calculating = []
+    # sweep function is watched for the seconds its rows spent in their
+    # restores and calculations, and its worker in its engine's start-up.
+    timed = []
     sweep_rows = _zelbar._sweep
 
     def watched(*args, **kwargs):
-        names, out, seconds = sweep_rows(*args, **kwargs)
-        calculating.append(seconds)
-        return names, out, seconds
+        names, out, seconds, start_seconds = sweep_rows(*args, **kwargs)
+        timed.append((seconds, start_seconds))
+        return names, out, seconds, start_seconds
 
     _zelbar._sweep = watched
     try:
@@ -96,13 +99,18 @@ def main():
             start = time.perf_counter()
             zelbar.sweep(base, rows, jobs=1)
             wall = time.perf_counter() - start
-            ratios.append(((wall - calculating[-1]) / calculating[-1], wall, calculating[-1]))
+            calculation, start_up = timed[-1]
+            ratios.append(((wall - calculation - start_up) / calculation, wall, calculation, start_up))
     finally:
         _zelbar._sweep = sweep_rows
-    ratio, wall, calculation = sorted(ratios)[len(ratios) // 2]
+    ratio, wall, calculation, start_up = sorted(ratios)[len(ratios) // 2]
     n = len(rows)
-    print(f"per row: calculation {1000 * calculation / n:.2f} ms, Python overhead {1000 * (wall - calculation) / n:.3f} ms")
-    print(f"overhead / calculation: {100 * ratio:.2f} % (goal <= 5 %)")
+    overhead = wall - calculation - start_up
+    print(f"per row: restore and calculation {1000 * calculation / n:.2f} ms, Python overhead "
+          f"{1000 * overhead / n:.3f} ms; the engine's one start-up {1000 * start_up:.1f} ms "
+          f"({1000 * start_up / n:.3f} ms a row over {n} rows)")
+    print(f"overhead / (restore + calculation): {100 * ratio:.2f} % (goal <= 5 %); with the start-up spread "
+          f"over the rows: {100 * (overhead + start_up) / calculation:.2f} %")
 
     # 3. Ctrl-C in rows that never reach a periodic state.
     slow = base.copy()

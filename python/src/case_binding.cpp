@@ -1,8 +1,11 @@
 // zelbar.Case: a case document with its keys by dotted name, and its run.
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "binding.h"
 
@@ -45,13 +48,64 @@ void setKey(cases::Case& c, const std::string& key, const py::handle& value) {
 
 cases::Case fromDict(const py::dict& d) { return cases::parseCase(toJson(d, "").dump(), "dict"); }
 
+// The profiles of `zelbar run --profiles`'s JSON for numpy: per section a
+// dict of float arrays, the convergence a DataFrame (NaN where a cycle's
+// balances are not computed).
+py::array_t<double> floatArray(const ordered_json& values) {
+  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+  double* data = out.mutable_data();
+  for (const ordered_json& v : values)
+    *data++ = v.is_null() ? std::numeric_limits<double>::quiet_NaN() : v.get<double>();
+  return out;
+}
+
+py::object convergenceFrame(const ordered_json& points) {
+  constexpr const char* kFloatColumns[] = {"outlet_temperature", "outlet_moisture", "temperature_balance",
+                                           "moisture_balance"};
+  py::dict columns;  // in the JSON's order
+  py::array_t<std::int64_t> cycles(static_cast<py::ssize_t>(points.size()));
+  std::int64_t* cycle = cycles.mutable_data();
+  for (const ordered_json& p : points) *cycle++ = p.at("cycle").get<std::int64_t>();
+  columns["cycle"] = cycles;
+  for (const char* name : kFloatColumns) {
+    ordered_json values = ordered_json::array();
+    for (const ordered_json& p : points) values.push_back(p.at(name));
+    columns[name] = floatArray(values);
+  }
+  return py::module_::import("pandas").attr("DataFrame")(columns);
+}
+
+py::object profilesForPython(const ordered_json& j) {
+  py::dict out;
+  for (const auto& [name, value] : j.items()) {
+    if (name == "convergence") {
+      out[name.c_str()] = convergenceFrame(value);
+      continue;
+    }
+    py::dict section;
+    for (const auto& [field, values] : value.items()) section[field.c_str()] = floatArray(values);
+    out[name.c_str()] = section;
+  }
+  return out;
+}
+
 // The result of a run, as `zelbar run` writes it: `results`, `warnings`,
-// `cycles`, `evaluations`, `trials`, the case as run and its units.
+// `cycles`, `evaluations`, `trials`, the case as run and its units; with
+// profiles asked for, `profiles` as numpy arrays and their JSON form for
+// `to_dict` (none otherwise).
 struct RunResult {
   std::string units;
   cases::Case input;
   py::object results, warnings, error, trials;
   long cycles = 0, evaluations = 0;
+  py::object profilesJson = py::none();  // the plain form, None when not recorded
+  py::object profiles = py::none();      // the same with numpy arrays
+
+  void setProfiles(const ordered_json& j) {
+    profilesJson = toPython(j);
+    profiles = profilesForPython(j);
+  }
+
   py::dict toDict() const {
     py::dict d;
     d["case"] = toPython(cases::caseToJson(input));
@@ -61,19 +115,15 @@ struct RunResult {
     d["cycles"] = cycles;
     d["evaluations"] = evaluations;
     d["trials"] = trials;
+    if (!profilesJson.is_none()) d["profiles"] = profilesJson;
     return d;
   }
 };
 
 py::object run(const cases::Case& c, bool profiles, const std::optional<std::string>& units) {
-  if (profiles) {
-    PyErr_SetString(PyExc_NotImplementedError,
-                    "profiles=True is not available yet: this version computes the outlet results only (run with "
-                    "profiles=False)");
-    throw py::error_already_set();
-  }
   cases::RunOptions options;
   if (units) options.units = unitsOf(*units);
+  options.profiles = profiles;
   cases::RunResult r;
   {
     py::gil_scoped_release unlocked;
@@ -83,6 +133,7 @@ py::object run(const cases::Case& c, bool profiles, const std::optional<std::str
   RunResult out{std::string(cases::unitSystemName(r.units)), r.input, toPython(j.at("results")),
                 toPython(j.at("warnings")), toPython(j.at("error")), toPython(j.at("trials")), r.cycles,
                 r.evaluations};
+  if (j.contains("profiles")) out.setProfiles(j.at("profiles"));
   py::object result = py::cast(std::move(out));
   if (r.error) {
     const py::object type = py::module_::import("zelbar._errors").attr("CalculationError");
@@ -109,16 +160,24 @@ void bindCase(py::module_& m) {
       .def_readonly("cycles", &RunResult::cycles, "Rotor cycles of the last solver run")
       .def_readonly("evaluations", &RunResult::evaluations, "Cell steps of the last solver run")
       .def_readonly("trials", &RunResult::trials, "The speed search's trials: dicts of speed and outlet_moisture")
+      .def_readonly("profiles", &RunResult::profiles,
+                    "With profiles=True, what the last solver run recorded: per section (process, reactivation, "
+                    "purge when its share is above 0) a dict of numpy arrays outlet_temperature and "
+                    "outlet_moisture (by time step), matrix_temperature and matrix_loading (by depth cell from "
+                    "the process inlet face), and convergence, a DataFrame of cycle, outlet_temperature, "
+                    "outlet_moisture, temperature_balance and moisture_balance (NaN where not computed); else None")
       .def("to_dict", &RunResult::toDict, "Everything as `zelbar run --format json` writes it")
       .def(py::pickle(
           [](const RunResult& r) {
             return py::make_tuple(r.units, cases::writeCase(r.input), r.results, r.warnings, r.error, r.trials,
-                                  r.cycles, r.evaluations);
+                                  r.cycles, r.evaluations, r.profilesJson);
           },
           [](const py::tuple& t) {
-            if (t.size() != 8) throw py::value_error("not a pickled RunResult");
-            return RunResult{t[0].cast<std::string>(), cases::parseCase(t[1].cast<std::string>(), "pickle"),
-                             t[2], t[3], t[4], t[5], t[6].cast<long>(), t[7].cast<long>()};
+            if (t.size() != 9) throw py::value_error("not a pickled RunResult");
+            RunResult r{t[0].cast<std::string>(), cases::parseCase(t[1].cast<std::string>(), "pickle"),
+                        t[2], t[3], t[4], t[5], t[6].cast<long>(), t[7].cast<long>()};
+            if (!t[8].is_none()) r.setProfiles(toJson(t[8], "profiles"));
+            return r;
           }))
       .def("__repr__", [](const RunResult& r) {
         return "<zelbar.RunResult " + r.units + ": " + std::string(py::repr(r.results)) + ">";
@@ -164,7 +223,8 @@ void bindCase(py::module_& m) {
              return text + ">";
            })
       .def("run", &run, py::arg("profiles") = false, py::arg("units") = py::none(),
-           "Runs the case in an engine of its own; the results in the case's units (or `units`). A run-time "
+           "Runs the case in an engine of its own; the results in the case's units (or `units`), with "
+           "profiles=True also the last solver run's profiles and convergence (RunResult.profiles). A run-time "
            "error raises CalculationError.");
   m.attr("CASE_FORMAT_VERSION") = cases::kCaseFormatVersion;
 }

@@ -1,11 +1,13 @@
 // The sweep's calculations: the rows shared out among worker threads, each
-// row a case run in an engine of its own, the interpreter free meanwhile.
-// The calling thread waits, reports progress and watches for Ctrl-C.
+// thread with a case engine of its own that starts once and is set back to
+// its start-up before every row, the interpreter free meanwhile. The calling
+// thread waits, reports progress and watches for Ctrl-C.
 #include <pybind11/stl.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "binding.h"
-#include "model/engine.h"
 #include "toolkit/cancel.h"
 #include "toolkit/errors.h"
 
@@ -28,7 +29,12 @@ struct RowOut {
   std::optional<long> cycles, evaluations;     // none when the row failed
   std::string warnings;
   std::optional<std::string> error;  // "number: description", or the bad cell
-  double seconds = 0;                 // in the engine's start and the calculation
+  double seconds = 0;                 // in the snapshot's restore and the calculation
+};
+
+// What a worker spent outside its rows' calculations: its engine's start-up.
+struct WorkerTimes {
+  double startSeconds = 0;
 };
 
 // The warnings of a row as one text, as the command line's sweep writes them.
@@ -50,21 +56,18 @@ std::string errorText(int number, const std::string& description) {
 
 using Cells = std::vector<std::optional<std::string>>;  // one per key; none keeps the base case's value
 
-// A row in an engine of its own that stops at `cancel`'s request (error
-// 1008 within a solver cycle).
-RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, const Cells& cells,
-              const CancelFlag* cancel) {
+// A row on the worker's case engine (set back to its start-up first) that
+// stops at `cancel`'s request (error 1008 within a solver cycle).
+RowOut runRow(cases::CaseEngine& engine, const cases::Case& base, const std::vector<std::string>& keys,
+              const Cells& cells, const CancelFlag* cancel) {
   RowOut out;
   cases::RunResult result;
   cases::Case c = base;
   try {
     for (size_t k = 0; k < keys.size(); ++k)
       if (cells[k]) cases::setCaseKey(c, keys[k], *cells[k]);
-    // The row's own engine, started as the program starts.
     const auto start = std::chrono::steady_clock::now();
-    const std::unique_ptr<Engine> engine = cases::startedEngine();
-    engine->frmMain.solver.cancel = cancel;
-    result = cases::runCase(*engine, c);
+    result = cases::runCase(engine, c, {}, cancel);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   } catch (const cases::CaseError& e) {
     out.error = e.what();
@@ -86,22 +89,38 @@ RowOut runRow(const cases::Case& base, const std::vector<std::string>& keys, con
   return out;
 }
 
+// The worker's engine started before its first row, so that the rows' times
+// are their restores and calculations alone. A start-up that fails is tried
+// again by the row, which reports its error.
+void startEngine(cases::CaseEngine& engine, const CancelFlag* cancel, WorkerTimes& times) {
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    engine.fresh(cancel);
+  } catch (...) {
+  }
+  times.startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The rows run on `jobs` threads; `progress(done)` is called on this thread
 // (holding the interpreter) at each wake-up and at the end. Ctrl-C or an
 // exception of `progress` stops the rows being run within a solver cycle
 // and starts no other; the exception goes on once the workers have ended.
 std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::string>& keys,
-                            const std::vector<Cells>& rows, unsigned jobs, const py::object& progress) {
+                            const std::vector<Cells>& rows, unsigned jobs, const py::object& progress,
+                            std::vector<WorkerTimes>& workerTimes) {
   std::vector<RowOut> out(rows.size());
+  workerTimes.assign(jobs, {});
   std::atomic<size_t> next{0};
   CancelFlag stop{false};
   std::mutex mutex;
   std::condition_variable changed;
   size_t done = 0;  // guarded by mutex
 
-  auto work = [&] {
+  auto work = [&](WorkerTimes& times) {
+    cases::CaseEngine engine;  // this thread's own, never shared
     for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < rows.size();) {
-      out[i] = runRow(base, keys, rows[i], &stop);
+      if (!engine.started()) startEngine(engine, &stop, times);
+      out[i] = runRow(engine, base, keys, rows[i], &stop);
       {
         std::lock_guard lock(mutex);
         ++done;
@@ -119,7 +138,7 @@ std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::stri
   try {
     {
       py::gil_scoped_release unlocked;
-      for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work);
+      for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work, std::ref(workerTimes[t]));
     }
     for (size_t seen = 0;;) {
       {
@@ -143,7 +162,8 @@ std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::stri
 
 // _sweep(base, keys, rows, jobs, progress) -> (result names, rows of
 // (results, cycles, evaluations, warnings, error), seconds the rows spent in
-// their engines' start and calculation)
+// their snapshot restores and calculations, seconds the workers spent
+// starting their engines)
 py::list resultNames() {
   py::list names;
   for (const auto& [name, value] : cases::flatResults(cases::RunResult{})) names.append(name);
@@ -163,7 +183,8 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
     rows.push_back(std::move(texts));
   }
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(rows.size(), 1)));
-  std::vector<RowOut> out = runRows(base, keys, rows, threads, progress);
+  std::vector<WorkerTimes> workerTimes;
+  std::vector<RowOut> out = runRows(base, keys, rows, threads, progress, workerTimes);
 
   py::list results;
   double seconds = 0;
@@ -173,7 +194,9 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
     for (const std::optional<double>& v : r.results) values.append(v ? py::object(py::float_(*v)) : py::none());
     results.append(py::make_tuple(values, r.cycles, r.evaluations, r.warnings, r.error));
   }
-  return py::make_tuple(resultNames(), results, seconds);
+  double startSeconds = 0;
+  for (const WorkerTimes& t : workerTimes) startSeconds += t.startSeconds;
+  return py::make_tuple(resultNames(), results, seconds, startSeconds);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ import copy
 import json
 import pickle
 
+import numpy as np
 import pytest
 
 import zelbar
@@ -183,6 +184,32 @@ def test_a_run_time_error_raises_calculation_error_with_number_and_description()
     assert error.value.result.error == {"number": error.value.number, "description": error.value.description}
 
 
-def test_profiles_are_not_available_yet():
-    with pytest.raises(NotImplementedError, match="profiles"):
-        zelbar.Case.design().run(profiles=True)
+@pytest.mark.parametrize("name", ["design_ip.json", "purge.json"])
+def test_profiles_are_those_of_zelbar_run_profiles_as_numpy_arrays(name, run_program):
+    expected = run_program.json("run", CASES_DIR / name, "--profiles", "--format", "json")[0]
+    del expected["file"]
+    result = zelbar.Case.from_file(CASES_DIR / name).run(profiles=True)
+    assert result.to_dict() == expected
+
+    def as_floats(values):
+        return np.array([np.nan if v is None else v for v in values], dtype=float)
+
+    profiles = expected["profiles"]
+    for got in (result.profiles, pickle.loads(pickle.dumps(result)).profiles):
+        assert list(got) == list(profiles)
+        for section in set(profiles) - {"convergence"}:
+            assert list(got[section]) == list(profiles[section])
+            for field, values in profiles[section].items():
+                assert got[section][field].dtype == np.float64
+                assert np.array_equal(got[section][field], as_floats(values)), (section, field)
+        convergence = got["convergence"]
+        assert list(convergence.columns) == list(profiles["convergence"][0])
+        assert convergence["cycle"].tolist() == [p["cycle"] for p in profiles["convergence"]]
+        for column in convergence.columns[1:]:
+            column_values = as_floats(p[column] for p in profiles["convergence"])
+            assert np.array_equal(convergence[column].to_numpy(), column_values, equal_nan=True), column
+    if name == "purge.json":  # the first cycle with a purge section has no balances
+        assert "purge" in result.profiles and np.isnan(result.profiles["convergence"]["moisture_balance"][0])
+
+    plain = zelbar.Case.from_file(CASES_DIR / name).run()
+    assert plain.profiles is None and "profiles" not in plain.to_dict()

@@ -55,6 +55,38 @@ def test_rows_give_what_zelbar_sweep_base_and_case_run_give(table, run_program, 
     assert frame.loc[12, "cycles"] == one.cycles
 
 
+def test_each_row_on_a_worker_engine_gives_what_it_gives_alone():
+    # One thread: every row starts from the snapshot of the engine the rows
+    # before it used, after a failing row, the purge feedback, another cell
+    # model and isotherm and the speed search off.
+    rows = [
+        {"purge.share": 30, "purge.to_reactivation": True, "reactivation.temperature": 260},
+        {"reactivation.share": 400},
+        {"model.cell_model": "Pellan Type 1", "model.isotherms": ["Langmuir"]},
+        {"rotor.search": False, "rotor.speed": 14},
+        {},
+    ]
+    base = zelbar.Case.design()
+    frame = zelbar.sweep(base, rows, jobs=1)
+    for i, row in enumerate(rows):
+        case = base.copy()
+        for key, value in row.items():
+            case[key] = value
+        try:
+            alone = case.run()
+        except zelbar.CalculationError as error:
+            assert frame.loc[i, "error"] == f"{error.number}: {error.description}"
+            continue
+        assert frame.loc[i, "error"] is None
+        flat = {f"{section}.{name}": value for section, values in alone.results.items() if isinstance(values, dict)
+                for name, value in values.items()}
+        flat.update({name: value for name, value in alone.results.items() if not isinstance(value, dict)})
+        for name in RESULTS:
+            got = frame.loc[i, name]
+            assert (None if pd.isna(got) else got) == flat.get(name), (i, name)
+        assert (frame.loc[i, "cycles"], frame.loc[i, "evaluations"]) == (alone.cycles, alone.evaluations), i
+
+
 def test_a_list_of_dicts_and_missing_values_keep_the_base_case(tmp_path):
     base = zelbar.Case.design()
     base.to_file(tmp_path / "base.json")

@@ -110,8 +110,10 @@ def sweep(base, table, jobs=None, progress=False):
     description", or the bad cell's message). A failing row is reported
     there and the others go on.
 
-    `jobs` threads (default: the number of cores) each run a row at a time in
-    an engine of their own, the interpreter free meanwhile; `progress=True`
+    `jobs` threads (default: the number of cores) each run a row at a time on
+    an engine of their own, started once and set back to its start-up before
+    every row (each row gives what it gives alone), the interpreter free
+    meanwhile; `progress=True`
     shows a tqdm bar. Ctrl-C stops the sweep within a second (the rows being
     run stop within a solver cycle) and raises KeyboardInterrupt.
     """
@@ -133,7 +135,7 @@ def sweep(base, table, jobs=None, progress=False):
                 bar.update(done - bar.n)
 
     try:
-        names, rows, _ = _zelbar._sweep(base, keys, cells, jobs, callback)
+        names, rows, _, _ = _zelbar._sweep(base, keys, cells, jobs, callback)
     finally:
         if bar is not None:
             bar.close()

@@ -12,11 +12,12 @@ from . import _sweep
 
 
 def _run_partition(base_json, keys, cells, index, jobs):
-    # On a worker: the partition's rows on its own engines.
+    # On a worker: the partition's rows on its own engines, one a thread,
+    # each started once for the partition.
     from . import _zelbar
 
     base = _zelbar.Case.from_json(base_json)
-    names, rows, _ = _zelbar._sweep(base, keys, cells, jobs)
+    names, rows, _, _ = _zelbar._sweep(base, keys, cells, jobs)
     return _sweep.result_frame(keys, cells, index, names, rows, infer=False)
 
 
