@@ -10,12 +10,6 @@ namespace zelbar::cli {
 
 namespace {
 
-std::string shortest(double v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
-
 std::string fixed(const std::optional<double>& v, int decimals) {
   if (!v) return "n/a";
   char buffer[64];
@@ -46,21 +40,9 @@ std::vector<std::string> caseResultFields(const cases::RunResult& r) {
   for (const auto& [name, value] : cases::flatResults(r)) fields.push_back(value ? digits17Text(*value) : "");
   fields.push_back(r.results ? std::to_string(r.cycles) : "");
   fields.push_back(r.results ? std::to_string(r.evaluations) : "");
-  fields.push_back(warningsText(r.warnings));
+  fields.push_back(cases::warningsText(r.warnings));
   fields.push_back(r.error ? std::to_string(r.error->number) + ": " + r.error->description : "");
   return fields;
-}
-
-std::string warningsText(const std::vector<cases::Warning>& warnings) {
-  std::string out;
-  for (const cases::Warning& w : warnings) {
-    if (!out.empty()) out += "; ";
-    if (!w.field.empty()) out += w.field + ": ";
-    out += w.message;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    if (!w.field.empty()) out += " (given " + shortest(w.given) + ", used " + shortest(w.used) + ")";
-  }
-  return out;
 }
 
 void printCaseTable(std::ostream& os, const std::string& file, const cases::RunResult& r) {
@@ -80,7 +62,7 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
   }
   if (!r.warnings.empty()) {
     os << "\n  Warnings\n";
-    for (const cases::Warning& w : r.warnings) os << "    " << warningsText({w}) << "\n";
+    for (const cases::Warning& w : r.warnings) os << "    " << cases::warningsText({w}) << "\n";
   }
   if (r.error) os << "\n  error " << r.error->number << ": " << r.error->description << "\n";
   if (r.results) {

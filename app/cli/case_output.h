@@ -16,10 +16,6 @@ std::vector<std::string> caseResultColumns();
 // value is missing).
 std::vector<std::string> caseResultFields(const cases::RunResult& r);
 
-// "process.temperature: Process Temperature is out of range, maximum will be
-// used. (given 130, used 120)", several joined by "; ".
-std::string warningsText(const std::vector<cases::Warning>& warnings);
-
 // A case's inputs, warnings and results for reading.
 void printCaseTable(std::ostream& os, const std::string& file, const cases::RunResult& r);
 

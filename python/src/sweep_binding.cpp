@@ -37,19 +37,6 @@ struct WorkerTimes {
   double startSeconds = 0;
 };
 
-// The warnings of a row as one text, as the command line's sweep writes them.
-std::string warningsText(const std::vector<cases::Warning>& warnings) {
-  std::string out;
-  for (const cases::Warning& w : warnings) {
-    if (!out.empty()) out += "; ";
-    if (!w.field.empty()) out += w.field + ": ";
-    out += w.message;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    if (!w.field.empty()) out += " (given " + shortest(w.given) + ", used " + shortest(w.used) + ")";
-  }
-  return out;
-}
-
 std::string errorText(int number, const std::string& description) {
   return std::to_string(number) + ": " + description;
 }
@@ -84,7 +71,7 @@ RowOut runRow(cases::CaseEngine& engine, const cases::Case& base, const std::vec
     out.cycles = result.cycles;
     out.evaluations = result.evaluations;
   }
-  out.warnings = warningsText(result.warnings);
+  out.warnings = cases::warningsText(result.warnings);
   if (result.error) out.error = errorText(result.error->number, result.error->description);
   return out;
 }

@@ -187,6 +187,11 @@ struct Warning {
   bool operator==(const Warning&) const = default;
 };
 
+// Warnings as one line of text, as the sweeps' `warnings` column gives them:
+// "process.temperature: Process Temperature is out of range, maximum will be
+// used. (given 130, used 120)", several joined by "; ".
+std::string warningsText(const std::vector<Warning>& warnings);
+
 // A run-time error with its number and description.
 struct RunError {
   int number = 0;

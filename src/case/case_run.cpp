@@ -1,5 +1,6 @@
 // Running a case: the engine's start, the design case it holds, and the
 // results of a calculation taken from the model state at full precision.
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "case/case.h"
@@ -224,6 +225,23 @@ ordered_json runResultToJson(const RunResult& r) {
   for (const Trial& t : r.trials) j["trials"].push_back({{"speed", t.speed}, {"outlet_moisture", t.outletMoisture}});
   if (r.profiles) j["profiles"] = profilesToJson(*r.profiles);
   return j;
+}
+
+std::string warningsText(const std::vector<Warning>& warnings) {
+  const auto shortest = [](double v) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+  };
+  std::string out;
+  for (const Warning& w : warnings) {
+    if (!out.empty()) out += "; ";
+    if (!w.field.empty()) out += w.field + ": ";
+    out += w.message;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (!w.field.empty()) out += " (given " + shortest(w.given) + ", used " + shortest(w.used) + ")";
+  }
+  return out;
 }
 
 }  // namespace zelbar::cases
