@@ -86,29 +86,19 @@ void RotorSolver::capacityRatios() {
   Rcur = R1;
 }
 
-// Equilibrium loading of the checked families at a relative humidity, for
-// the loading bounds (Brandemeuhl with its adsorb heat factor).
-double RotorSolver::equilibriumLoading(double rh) const {
+// Equilibrium loading of the checked families at a relative humidity (the
+// last checked wins): the loading bounds take Brandemeuhl with its adsorb
+// heat factor, the loading law at the RH of a cell's air without it.
+double RotorSolver::equilibriumLoading(double rh, bool adsorbHeat) const {
   const sorbent::SorbentParams& p = *sorbent_;
   const IsothermSet& iso = sel.isotherms;
   double w = 0;
   if (iso.has(Isotherm::Segmented)) w = sorbent::eW(rh, p);
   if (iso.has(Isotherm::Langmuir)) w = sorbent::eW3(rh, p);
   if (iso.has(Isotherm::Freundlich)) w = sorbent::eW4(rh, p);
-  if (iso.has(Isotherm::Brandemeuhl)) w = sorbent::eW7(rh, PsatRef, p.DesFract, p.IsoShape, p);
-  return w;
-}
-
-// Equilibrium loading of the loading law, at the RH of the cell's air
-// (Brandemeuhl without the adsorb heat factor).
-double RotorSolver::cellLoadingLaw(double rhAir) const {
-  const sorbent::SorbentParams& p = *sorbent_;
-  const IsothermSet& iso = sel.isotherms;
-  double w = 0;
-  if (iso.has(Isotherm::Segmented)) w = sorbent::eW(rhAir, p);
-  if (iso.has(Isotherm::Langmuir)) w = sorbent::eW3(rhAir, p);
-  if (iso.has(Isotherm::Freundlich)) w = sorbent::eW4(rhAir, p);
-  if (iso.has(Isotherm::Brandemeuhl)) w = sorbent::eW5(rhAir, PsatRef, p.DesFract, p.IsoShape);
+  if (iso.has(Isotherm::Brandemeuhl))
+    w = adsorbHeat ? sorbent::eW7(rh, PsatRef, p.DesFract, p.IsoShape, p)
+                   : sorbent::eW5(rh, PsatRef, p.DesFract, p.IsoShape);
   return w;
 }
 
@@ -117,10 +107,10 @@ void RotorSolver::loadingBounds() {
   const double pvHot = div(s_->PressRatio * s_->HotInletW, s_->HotInletW + c.MolRatio);
   RHmin = div(pvHot, SatPress(TmaxIn));
   PsatRef = SatPress(35);
-  Wmin = equilibriumLoading(RHmin);
+  Wmin = equilibriumLoading(RHmin, true);
   const double pvProcess = div(s_->PressRatio * s_->Sect1Wi, s_->Sect1Wi + c.MolRatio);
   RHmax = div(pvProcess, SatPress(s_->Sect1Ti));
-  Wmax = equilibriumLoading(RHmax);
+  Wmax = equilibriumLoading(RHmax, true);
   // With no room between the bounds every loading is pinned and no moisture moves.
   if (!(Wmin < Wmax)) raise(err::kReactivationNotDrier);
 }
@@ -193,7 +183,7 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
   double dWd = 0;
   switch (sel.model) {
     case CellModel::Loading: {
-      const double wEq = cellLoadingLaw(div(pv, psat));
+      const double wEq = equilibriumLoading(div(pv, psat), false);
       dWd = (wEq - wd) * k * pass.dt;
       break;
     }

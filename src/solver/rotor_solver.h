@@ -193,8 +193,7 @@ class RotorSolver {
     double tCell = 0;  // the settled temperature, °C
   };
 
-  double equilibriumLoading(double rh) const;
-  double cellLoadingLaw(double rhAir) const;  // the loading law's equilibrium loading
+  double equilibriumLoading(double rh, bool adsorbHeat) const;
   double loadingIsotherm(double wd) const;
   // Sum over the sections of a change ÷ capacity ratio, in the order the
   // balances take it (section 3 only when present).
