@@ -189,9 +189,10 @@ void SearchPool::work(int index) {
     shown.clear();
     r.took = Clock::now() - started;
     r.done = true;
-    lock.lock();
+    lockSoon(lock);
     // A trial from a base that a rebase has replaced for this speed is dropped.
     if (slotGeneration_[job] == generation) results_[job] = std::move(r);
+    resultsStored_.fetch_add(1, std::memory_order_release);
     --running_;
     doneOne_.notify_all();
   }
@@ -254,6 +255,25 @@ void SearchPool::rebase(size_t from) {
 
 void SearchPool::lastTrials() { lastTrials_ = true; }
 
+// The owner waits for a trial of a fraction of a millisecond awake: a thread
+// asleep on a condition can take a good part of that to run again once woken.
+void SearchPool::watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
+  const unsigned seen = resultsStored_.load(std::memory_order_acquire);
+  lock.unlock();
+  while (resultsStored_.load(std::memory_order_acquire) == seen && Clock::now() < until) std::this_thread::yield();
+  lock.lock();
+}
+
+// A worker with a result takes the lock as soon as it is free, for the same
+// reason, and sleeps for it only after a while.
+void SearchPool::lockSoon(std::unique_lock<std::mutex>& lock) {
+  for (int i = 0; i < kLockTries; ++i) {
+    if (lock.try_lock()) return;
+    std::this_thread::yield();
+  }
+  lock.lock();
+}
+
 const EngineSnapshot& SearchPool::ownerValues() {
   if (!ownerNow_) {
     ownerAfterFallback_ = std::make_unique<EngineSnapshot>(takeSnapshot(owner_));
@@ -299,7 +319,7 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
         if (now >= lagging)
           runHere = true;
         else
-          doneOne_.wait_until(lock, std::min(lagging, now + kStopPoll));
+          watchForResults(lock, std::min(lagging, now + kStopPoll));
       }
       if (!runHere) r = &results_[j];
     }

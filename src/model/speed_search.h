@@ -16,6 +16,7 @@
 // engine of its own with headless services; it never touches the engine
 // that owns the pool. Worker threads and engines are made on the first
 // parallel search and kept for the owner's life.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -90,6 +91,13 @@ class SearchPool {
   bool takeJob(size_t& job);
   // Trials from `from` on start again from the owner's values.
   void rebase(size_t from);
+  // Returns when a worker has stored a result or at `until`, with `lock`
+  // held again; the owner stays awake meanwhile.
+  void watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+  // Takes `lock` for a worker, trying a while before sleeping for it.
+  void lockSoon(std::unique_lock<std::mutex>& lock);
+  static constexpr int kLockTries = 1000;
+  std::atomic<unsigned> resultsStored_{0};  // results the workers have stored, for the owner's watch
   const EngineSnapshot& ownerValues();
 
   Engine& owner_;
