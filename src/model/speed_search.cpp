@@ -257,11 +257,15 @@ void SearchPool::lastTrials() { lastTrials_ = true; }
 
 // The owner waits for a trial of a fraction of a millisecond awake: a thread
 // asleep on a condition can take a good part of that to run again once woken.
+// Longer waits (trials of heavy cases) sleep after the first milliseconds.
 void SearchPool::watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
   const unsigned seen = resultsStored_.load(std::memory_order_acquire);
+  const Clock::time_point awakeUntil = std::min(until, Clock::now() + kWatchAwake);
   lock.unlock();
-  while (resultsStored_.load(std::memory_order_acquire) == seen && Clock::now() < until) std::this_thread::yield();
+  while (resultsStored_.load(std::memory_order_acquire) == seen && Clock::now() < awakeUntil)
+    std::this_thread::yield();
   lock.lock();
+  if (resultsStored_.load(std::memory_order_acquire) == seen) doneOne_.wait_until(lock, until);
 }
 
 // A worker with a result takes the lock as soon as it is free, for the same

@@ -92,11 +92,12 @@ class SearchPool {
   // Trials from `from` on start again from the owner's values.
   void rebase(size_t from);
   // Returns when a worker has stored a result or at `until`, with `lock`
-  // held again; the owner stays awake meanwhile.
+  // held again; the owner stays awake for the first kWatchAwake of it.
   void watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until);
   // Takes `lock` for a worker, trying a while before sleeping for it.
   void lockSoon(std::unique_lock<std::mutex>& lock);
   static constexpr int kLockTries = 1000;
+  static constexpr std::chrono::milliseconds kWatchAwake{2};  // then the owner sleeps on doneOne_
   std::atomic<unsigned> resultsStored_{0};  // results the workers have stored, for the owner's watch
   const EngineSnapshot& ownerValues();
 
