@@ -134,6 +134,7 @@ SearchPool::~SearchPool() {
     shutdown_ = true;
     limit_ = nextJob_;
     abandon_.store(true);
+    workSignal_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -160,7 +161,7 @@ void SearchPool::work(int index) {
   std::unique_lock lock(mutex_);
   for (;;) {
     size_t job = 0;
-    wake_.wait(lock, [&] { return shutdown_ || (index < workersNow_ && takeJob(job)); });
+    waitForJob(lock, index, job);
     if (shutdown_) return;
     const double rph = speeds_[job];
     const std::shared_ptr<const EngineSnapshot> base = base_;
@@ -231,6 +232,7 @@ void SearchPool::begin(std::vector<double> order) {
     workersNow_ = jobs_;
     cancel_ = owner_.frmMain.solver.cancel;
     limit_ = std::min(speeds_.size(), static_cast<size_t>(jobs_));
+    workSignal_.fetch_add(1, std::memory_order_release);
   }
   ensureWorkers();
   wake_.notify_all();
@@ -249,11 +251,33 @@ void SearchPool::rebase(size_t from) {
     }
     nextJob_ = std::min(nextJob_, from);
     limit_ = std::min(speeds_.size(), std::max(limit_, from + static_cast<size_t>(jobs_)));
+    workSignal_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
 }
 
 void SearchPool::lastTrials() { lastTrials_ = true; }
+
+// A worker out of jobs stays awake a while for the next ones before it
+// sleeps on the condition: within a search more come as the search goes on,
+// and a host or script that runs searches one after another starts the next
+// within milliseconds, while a worker woken from sleep runs its first trials
+// slower.
+void SearchPool::waitForJob(std::unique_lock<std::mutex>& lock, int index, size_t& job) {
+  const auto ready = [&] { return shutdown_ || (index < workersNow_ && takeJob(job)); };
+  const Clock::time_point awakeUntil = Clock::now() + kLinger;
+  while (!ready()) {
+    if (Clock::now() >= awakeUntil) {
+      wake_.wait(lock, ready);
+      return;
+    }
+    const unsigned seen = workSignal_.load(std::memory_order_acquire);
+    lock.unlock();
+    while (workSignal_.load(std::memory_order_acquire) == seen && Clock::now() < awakeUntil)
+      std::this_thread::yield();
+    lock.lock();
+  }
+}
 
 // The owner waits for a trial of a fraction of a millisecond awake: a thread
 // asleep on a condition can take a good part of that to run again once woken.
@@ -302,6 +326,7 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
     const size_t limit = std::min(speeds_.size(), std::max(limit_, j + ahead));
     if (limit > limit_) {
       limit_ = limit;
+      workSignal_.fetch_add(1, std::memory_order_release);
       wake_.notify_all();
     }
     // A trial no worker has started runs here at once, instead of waiting

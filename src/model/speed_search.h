@@ -97,6 +97,11 @@ class SearchPool {
   // Takes `lock` for a worker, trying a while before sleeping for it.
   void lockSoon(std::unique_lock<std::mutex>& lock);
   static constexpr int kLockTries = 1000;
+  // Waits, under mutex_ held by `lock`, until the worker `index` has taken
+  // job `job` or the pool shuts down, awake for the first kLinger of it.
+  void waitForJob(std::unique_lock<std::mutex>& lock, int index, size_t& job);
+  static constexpr std::chrono::milliseconds kLinger{10};
+  std::atomic<unsigned> workSignal_{0};  // counts the changes that may give workers jobs
   static constexpr std::chrono::milliseconds kWatchAwake{2};  // then the owner sleeps on doneOne_
   std::atomic<unsigned> resultsStored_{0};  // results the workers have stored, for the owner's watch
   const EngineSnapshot& ownerValues();
