@@ -258,11 +258,23 @@ void SearchPool::rebase(size_t from) {
 
 void SearchPool::lastTrials() { lastTrials_ = true; }
 
-// A worker out of jobs stays awake a while for the next ones before it
-// sleeps on the condition: within a search more come as the search goes on,
-// and a host or script that runs searches one after another starts the next
-// within milliseconds, while a worker woken from sleep runs its first trials
-// slower.
+namespace {
+
+// Releases `lock`, yields until `counter` moves on from `seen` or `until`,
+// and takes `lock` again.
+void watchCounter(std::unique_lock<std::mutex>& lock, const std::atomic<unsigned>& counter, unsigned seen,
+                  std::chrono::steady_clock::time_point until) {
+  lock.unlock();
+  while (counter.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  lock.lock();
+}
+
+}  // namespace
+
+// A worker out of jobs stays awake a while for the next ones: within a
+// search more come as the search goes on, and a host or script that runs
+// searches one after another starts the next within milliseconds.
 void SearchPool::waitForJob(std::unique_lock<std::mutex>& lock, int index, size_t& job) {
   const auto ready = [&] { return shutdown_ || (index < workersNow_ && takeJob(job)); };
   const Clock::time_point awakeUntil = Clock::now() + kLinger;
@@ -271,29 +283,19 @@ void SearchPool::waitForJob(std::unique_lock<std::mutex>& lock, int index, size_
       wake_.wait(lock, ready);
       return;
     }
-    const unsigned seen = workSignal_.load(std::memory_order_acquire);
-    lock.unlock();
-    while (workSignal_.load(std::memory_order_acquire) == seen && Clock::now() < awakeUntil)
-      std::this_thread::yield();
-    lock.lock();
+    watchCounter(lock, workSignal_, workSignal_.load(std::memory_order_acquire), awakeUntil);
   }
 }
 
-// The owner waits for a trial of a fraction of a millisecond awake: a thread
-// asleep on a condition can take a good part of that to run again once woken.
-// Longer waits (trials of heavy cases) sleep after the first milliseconds.
+// The owner waits for a trial of a fraction of a millisecond awake; longer
+// waits (trials of heavy cases) sleep after the first milliseconds.
 void SearchPool::watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
   const unsigned seen = resultsStored_.load(std::memory_order_acquire);
-  const Clock::time_point awakeUntil = std::min(until, Clock::now() + kWatchAwake);
-  lock.unlock();
-  while (resultsStored_.load(std::memory_order_acquire) == seen && Clock::now() < awakeUntil)
-    std::this_thread::yield();
-  lock.lock();
+  watchCounter(lock, resultsStored_, seen, std::min(until, Clock::now() + kWatchAwake));
   if (resultsStored_.load(std::memory_order_acquire) == seen) doneOne_.wait_until(lock, until);
 }
 
-// A worker with a result takes the lock as soon as it is free, for the same
-// reason, and sleeps for it only after a while.
+// A worker with a result takes the lock as soon as it is free.
 void SearchPool::lockSoon(std::unique_lock<std::mutex>& lock) {
   for (int i = 0; i < kLockTries; ++i) {
     if (lock.try_lock()) return;

@@ -91,20 +91,24 @@ class SearchPool {
   bool takeJob(size_t& job);
   // Trials from `from` on start again from the owner's values.
   void rebase(size_t from);
-  // Returns when a worker has stored a result or at `until`, with `lock`
-  // held again; the owner stays awake for the first kWatchAwake of it.
-  void watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until);
-  // Takes `lock` for a worker, trying a while before sleeping for it.
-  void lockSoon(std::unique_lock<std::mutex>& lock);
-  static constexpr int kLockTries = 1000;
-  // Waits, under mutex_ held by `lock`, until the worker `index` has taken
-  // job `job` or the pool shuts down, awake for the first kLinger of it.
-  void waitForJob(std::unique_lock<std::mutex>& lock, int index, size_t& job);
-  static constexpr std::chrono::milliseconds kLinger{10};
-  std::atomic<unsigned> workSignal_{0};  // counts the changes that may give workers jobs
-  static constexpr std::chrono::milliseconds kWatchAwake{2};  // then the owner sleeps on doneOne_
-  std::atomic<unsigned> resultsStored_{0};  // results the workers have stored, for the owner's watch
   const EngineSnapshot& ownerValues();
+
+  // The waits of the pool. Each stays awake for a while before it sleeps:
+  // a thread woken from sleep can take a good part of a trial to run again,
+  // and runs its first trials slower. All take and return mutex_ held by
+  // `lock`.
+  // Until the worker `index` has taken job `job` or the pool shuts down,
+  // awake for the first kLinger.
+  void waitForJob(std::unique_lock<std::mutex>& lock, int index, size_t& job);
+  // Until a worker has stored a result, or `until`; awake for the first kWatchAwake.
+  void watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until);
+  // A worker's lock, tried kLockTries times before it sleeps for it.
+  void lockSoon(std::unique_lock<std::mutex>& lock);
+  static constexpr std::chrono::milliseconds kLinger{10};
+  static constexpr std::chrono::milliseconds kWatchAwake{2};
+  static constexpr int kLockTries = 1000;
+  std::atomic<unsigned> workSignal_{0};     // counts the changes that may give workers jobs
+  std::atomic<unsigned> resultsStored_{0};  // counts the results the workers have stored
 
   Engine& owner_;
   int jobs_ = 1;
