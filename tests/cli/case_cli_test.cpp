@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/command_test.h"
 
 namespace {
 
@@ -18,34 +18,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Result = zelbar::testing::ProgramResult;
 
-class CaseCommands : public ::testing::Test {
+class CaseCommands : public zelbar::testing::CommandTest {
  protected:
-  CaseCommands() : dir_(fs::temp_directory_path() / ("zelbar-case-cli-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~CaseCommands() override { fs::remove_all(dir_); }
-
-  // The program's standard output; its standard error in `err_`.
-  Result zelbar(const std::string& args, const std::string& env = "") {
-    const fs::path errFile = dir_ / "stderr.txt";
-    Result r = zelbar::testing::runCommand(env + " " + zelbar::testing::zelbarProgram().string() + " " + args +
-                                           " 2>" + errFile.string());
-    std::ifstream in(errFile);
-    err_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-  }
-
-  std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-
-  static fs::path examples() {
-    const char* source = std::getenv("ZELBAR_SOURCE_DIR");
-    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return root / "examples" / "cases";
-  }
+  CaseCommands() : CommandTest("zelbar-case-cli-") {}
 
   // The one case of a `run --format json`.
   json runOne(const std::string& caseFile, const std::string& options = "") {
@@ -55,9 +30,6 @@ class CaseCommands : public ::testing::Test {
     EXPECT_EQ(list.size(), 1u);
     return list.at(0);
   }
-
-  fs::path dir_;
-  std::string err_;
 };
 
 TEST_F(CaseCommands, NewWritesTheDesignCaseInEitherUnitSystem) {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/run_program.h"
+#include "support/command_test.h"
 
 namespace {
 
@@ -27,30 +27,9 @@ constexpr const char* kPoints =
 
 constexpr const char* kBase = R"({"zelbar_case": 1, "units": "SI", "rotor": {"search": false}})";
 
-class FitCommand : public ::testing::Test {
+class FitCommand : public zelbar::testing::CommandTest {
  protected:
-  FitCommand() : dir_(fs::temp_directory_path() / ("zelbar-fit-cli-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~FitCommand() override { fs::remove_all(dir_); }
-
-  zelbar::testing::ProgramResult zelbar(const std::string& args) {
-    const fs::path errFile = dir_ / "stderr.txt";
-    auto r =
-        zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + args + " 2>" + errFile.string());
-    std::ifstream in(errFile);
-    err_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-  }
-
-  std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-
-  fs::path dir_;
-  std::string err_;
+  FitCommand() : CommandTest("zelbar-fit-cli-") {}
 };
 
 TEST_F(FitCommand, WritesTheReportAndTheCalibratedCase) {

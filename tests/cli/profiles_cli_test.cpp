@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/run_program.h"
+#include "support/command_test.h"
 
 namespace {
 
@@ -17,22 +17,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Result = zelbar::testing::ProgramResult;
 
-class ProfileCommands : public ::testing::Test {
+class ProfileCommands : public zelbar::testing::CommandTest {
  protected:
-  ProfileCommands() : dir_(fs::temp_directory_path() / ("zelbar-profile-cli-" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ProfileCommands() override { fs::remove_all(dir_); }
-
-  // The program's standard output; its standard error in `err_`.
-  Result zelbar(const std::string& args) {
-    const fs::path errFile = dir_ / "stderr.txt";
-    Result r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + args + " 2>" +
-                                           errFile.string());
-    std::ifstream in(errFile);
-    err_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-  }
+  ProfileCommands() : CommandTest("zelbar-profile-cli-") {}
 
   json jsonOf(const std::string& args) {
     const Result r = zelbar(args);
@@ -40,14 +27,7 @@ class ProfileCommands : public ::testing::Test {
     return json::parse(r.out);
   }
 
-  static std::string example(const std::string& name) {
-    const char* source = std::getenv("ZELBAR_SOURCE_DIR");
-    const fs::path root = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    return (root / "examples" / "cases" / name).string();
-  }
-
-  fs::path dir_;
-  std::string err_;
+  static std::string example(const std::string& name) { return (examples() / name).string(); }
 };
 
 // The CSV's tables, each a list of lines, split at the blank lines.
