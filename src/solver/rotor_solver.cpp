@@ -281,6 +281,31 @@ void RotorSolver::marchSection(const Pass& pass) {
   }
 }
 
+// A settled cell passes its air on to the next cell and leaves its matrix
+// at the common temperature tCell (°C).
+[[gnu::always_inline]] inline void RotorSolver::leaveCell(int j, double tCell) {
+  TaOut[j] = tCell;
+  TdNew[j] = tCell;
+  Wa[j + 1] = WaOut[j];
+  Ta[j + 1] = TaOut[j];
+  Td[j] = TdNew[j];
+  Wd[j] = WdNew[j];
+}
+
+// The air leaving the pass after time step `step` (°C, kg/kg) into the
+// pass's means, the sums taken in step order, and into the record.
+[[gnu::always_inline]] inline void RotorSolver::endStep(int step, double tOut, double wOut, double& sumT,
+                                                        double& sumW) {
+  sumT += tOut;
+  sumW += wOut;
+  s_->PassTout = sumT / TimeSteps;
+  s_->PassWout = sumW / TimeSteps;
+  if (recording && step < kProfileSize) {
+    stepTout_[step] = tOut;
+    stepWout_[step] = wOut;
+  }
+}
+
 void RotorSolver::marchSequential(const Pass& pass) {
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
@@ -291,21 +316,9 @@ void RotorSolver::marchSequential(const Pass& pass) {
     for (int j = 0; j < cells; ++j) {
       const double tCell = cellStep(pass, j);
       cellIter_ = 1;
-      TaOut[j] = tCell;
-      TdNew[j] = tCell;
-      Wa[j + 1] = WaOut[j];
-      Ta[j + 1] = TaOut[j];
-      Td[j] = TdNew[j];
-      Wd[j] = WdNew[j];
+      leaveCell(j, tCell);
     }
-    sumT += TaOut[cells - 1];
-    sumW += WaOut[cells - 1];
-    s_->PassTout = sumT / TimeSteps;
-    s_->PassWout = sumW / TimeSteps;
-    if (recording && i < kProfileSize) {
-      stepTout_[i] = TaOut[cells - 1];
-      stepWout_[i] = WaOut[cells - 1];
-    }
+    endStep(i, TaOut[cells - 1], WaOut[cells - 1], sumT, sumW);
   }
 }
 
@@ -388,25 +401,13 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       Lane& lane = lanes[k];
       const int j = lane.j;
       const double tCell = lane.cell.tCell;
-      TaOut[j] = tCell;
-      TdNew[j] = tCell;
-      Wa[j + 1] = WaOut[j];
-      Ta[j + 1] = TaOut[j];
-      Td[j] = TdNew[j];
-      Wd[j] = WdNew[j];
+      leaveCell(j, tCell);
       lane.ta = tCell;
       lane.wa = WaOut[j];
       lane.busy = false;
       lane.iter = 1;
       if (++lane.j < cells) continue;
-      sumT += tCell;
-      sumW += lane.wa;
-      s_->PassTout = sumT / TimeSteps;
-      s_->PassWout = sumW / TimeSteps;
-      if (recording && lane.step < kProfileSize) {
-        stepTout_[lane.step] = tCell;
-        stepWout_[lane.step] = lane.wa;
-      }
+      endStep(lane.step, tCell, lane.wa, sumT, sumW);
       --stepsLeft;
       lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
       lane.j = 0;

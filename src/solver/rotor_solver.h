@@ -215,6 +215,8 @@ class RotorSolver {
   // A section pass: every time step through every cell of the depth.
   void marchSection(const Pass& pass);
   void marchSequential(const Pass& pass);
+  void leaveCell(int j, double tCell);
+  void endStep(int step, double tOut, double wOut, double& sumT, double& sumW);
   // The same pass with the cells of an anti-diagonal (time step i, depth j;
   // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
   // operations in the sequential order. A fault leaves the profiles partly
