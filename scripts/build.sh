@@ -15,7 +15,8 @@ if [[ $# -gt 0 && "$1" != -* ]]; then
   shift
 fi
 
-jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+source "$root/scripts/jobs.sh"
+jobs=$(zelbar_build_jobs)
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build_dir" --parallel "$jobs"

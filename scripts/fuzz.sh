@@ -45,7 +45,8 @@ done
 scripts/install-deps.sh
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build_dir"
-jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+source "$root/scripts/jobs.sh"
+jobs=$(zelbar_build_jobs)
 # -fsanitize=fuzzer-no-link gives every object file the coverage that guides
 # the fuzzer; the harnesses themselves link the fuzzer's main.
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -13,7 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build_dir=$(realpath -m "${1:-build}")
-jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+source "$root/scripts/jobs.sh"
+jobs=$(zelbar_build_jobs)
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zelbar-package-check.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

@@ -13,5 +13,6 @@ if [[ "${CI:-}" == "true" ]]; then
   extra+=(-DZELBAR_WERROR=ON)
 fi
 scripts/build.sh build "${extra[@]}" "$@"
-jobs=$(nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+source "$root/scripts/jobs.sh"
+jobs=$(zelbar_test_jobs)
 ctest --test-dir build --output-on-failure -j"$jobs"
