@@ -15,6 +15,7 @@
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "model/units.h"
+#include "text_table.h"
 #include "window_mode_inputs.h"
 
 namespace zelbar::cli {
@@ -232,22 +233,11 @@ std::string num(double v, int decimals) {
   return text;
 }
 
-// The characters of a UTF-8 text (its bytes less the continuation bytes).
-size_t characters(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
-// One line of a table: a caption and a column per section.
+// One line of a table: a caption and a column per section (process,
+// reactivation, purge).
 void tableRow(std::ostream& os, const std::string& caption, const std::vector<std::string>& cells) {
-  constexpr size_t kCaptionWidth = 26;
-  static constexpr size_t kWidths[] = {12, 14, 12};  // process, reactivation, purge
-  std::string line = "  " + caption;
-  line.append(kCaptionWidth - std::min(kCaptionWidth, characters(caption)), ' ');
-  for (size_t k = 0; k < cells.size() && k < std::size(kWidths); ++k)
-    line += " " + std::string(kWidths[k] - std::min(kWidths[k], cells[k].size()), ' ') + cells[k];
-  os << line << "\n";
+  static const TableLayout layout{"  ", 26, {12, 14, 12}};
+  os << cli::tableRow(layout, caption, cells) << "\n";
 }
 
 // The values of one quantity for the sections shown.

@@ -67,6 +67,7 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worke
   try {
     for (size_t k = 0; k < sweep.keys.size(); ++k)
       if (!row.fields[k].empty()) cases::setCaseKey(c, sweep.keys[k], row.fields[k]);
+    cases::checkCase(c);
   } catch (const cases::CaseError& e) {
     fail("line " + std::to_string(row.line) + ": " + e.what());
     return out;

@@ -207,6 +207,9 @@ class FrmMain : public ui::Window {
   void CheckInputRanges();
   void ShowSection3();
   void CheckInletSaturation();
+  // Raises the run-time error of a site whose pressure is at or below an
+  // inlet's saturation pressure (atm), naming the elevation and the inlet.
+  [[noreturn]] void siteBelowSaturation(const char* inlet, double saturationAtm) const;
   // Solver steps that read and write the window.
   void refreshSectionInputs();
   // The isotherm selections, and the index of the selected model option (-1: none).
