@@ -30,11 +30,18 @@ FileText readWholeDescriptor(int fd) {
 }
 
 FileText readWholeFile(const std::string& path) {
+  if (path == "-") return readWholeDescriptor(STDIN_FILENO);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {{}, std::strerror(errno)};
   FileText result = readWholeDescriptor(fd);
   ::close(fd);
   return result;
+}
+
+cases::Case readCaseArgument(const std::string& path) {
+  const FileText content = readWholeFile(path);
+  if (content.error) throw cases::CaseError(path + ": cannot be read (" + *content.error + ")", path);
+  return cases::parseCase(content.text, path == "-" ? "standard input" : path);
 }
 
 bool outputWritten(std::ostream& out, const std::string& command, const std::string& what) {

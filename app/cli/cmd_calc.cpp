@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
+#include "file_kind.h"
 #include "model/units.h"
 #include "text_table.h"
 #include "window_mode_inputs.h"
@@ -128,12 +129,16 @@ std::vector<Call> readCases(const std::vector<std::string>& files, const FrmMain
   for (const std::string& file : files) {
     const FileText content = readWholeFile(file);
     if (content.error) throw UnusableFile(file + ": cannot be read (" + *content.error + ")");
-    const json doc = parseCaseFile(content.text, file);
-    if (doc.is_array()) {
-      for (size_t i = 0; i < doc.size(); ++i)
-        calls.push_back(parseCall(doc[i], file + " [" + std::to_string(i) + "]", frm));
-    } else {
-      calls.push_back(parseCall(doc, file, frm));
+    try {
+      const json doc = parseCaseFile(content.text, file);
+      if (doc.is_array()) {
+        for (size_t i = 0; i < doc.size(); ++i)
+          calls.push_back(parseCall(doc[i], file + " [" + std::to_string(i) + "]", frm));
+      } else {
+        calls.push_back(parseCall(doc, file, frm));
+      }
+    } catch (const UnusableFile& e) {
+      throw UnusableFile(e.what() + otherKindNote(content.text, FileKind::HostCalls));
     }
   }
   return calls;

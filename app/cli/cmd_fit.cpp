@@ -3,7 +3,6 @@
 // case to measured points and reports how well they are determined.
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "case/case.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "file_kind.h"
 #include "fit/fit.h"
 #include "sweep_table.h"
 
@@ -23,13 +23,11 @@ constexpr int kFitFailedStatus = 1;
 constexpr int kUnusableStatus = 2;
 
 fit::Table readTable(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw fit::FitInputError(file + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  const FileText text = readWholeFile(file);
+  if (text.error) throw fit::FitInputError(file + ": cannot be read");
   std::vector<CsvRecord> records;
   try {
-    records = parseCsvRecords(text.str(), file);
+    records = parseCsvRecords(text.text, file);
   } catch (const SweepFileError& e) {
     throw fit::FitInputError(e.what());
   }
@@ -76,14 +74,16 @@ Action addFit(CLI::App& app) {
     std::vector<fit::Point> points;
     std::vector<fit::Parameter> params;
     try {
-      base = cases::readCaseFile(opt->base);
+      base = readCaseArgument(opt->base);
       params = fit::parseParameters(opt->params, base);
       points = fit::readPoints(base, readTable(opt->points), opt->points);
     } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar fit: " << e.what() << "\n";
+      std::cerr << "zelbar fit: " << e.what() << otherKindNoteOf(opt->base, FileKind::CaseFile) << "\n";
       return kUnusableStatus;
     } catch (const fit::FitInputError& e) {
-      std::cerr << "zelbar fit: " << e.what() << "\n";
+      const bool ofPoints = std::string_view(e.what()).starts_with(opt->points + ":");
+      std::cerr << "zelbar fit: " << e.what() << (ofPoints ? otherKindNoteOf(opt->points, FileKind::FitPoints) : "")
+                << "\n";
       return kUnusableStatus;
     }
     fit::Options options;

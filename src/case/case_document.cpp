@@ -1,5 +1,6 @@
 // The case document: its keys, reading it with the design case's values for
 // the missing ones, writing it, and converting it between unit systems.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "case/case.h"
 #include "case/case_fields.h"
+#include "case/nearest_name.h"
 #include "model/units.h"
 #include "toolkit/errors.h"
 #include "toolkit/file_update.h"
@@ -189,6 +191,23 @@ void readValue(Case& c, const Field& f, const json& v, const std::string& source
   std::visit(Reader{c, f, v, source, key}, f.ref);
 }
 
+// " (did you mean \"rotor.speed\"?)" for "rotor.sped": the nearest key or
+// group of keys, when one is near.
+std::string didYouMean(const std::string& key) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const Field& f : detail::fields()) {
+      const std::string k = f.key;
+      for (size_t dot = k.find('.'); dot != std::string::npos; dot = k.find('.', dot + 1))
+        if (std::find(all.begin(), all.end(), k.substr(0, dot)) == all.end()) all.push_back(k.substr(0, dot));
+      all.push_back(k);
+    }
+    return all;
+  }();
+  const auto nearest = nearestName(key, names);
+  return nearest ? " (did you mean \"" + *nearest + "\"?)" : "";
+}
+
 bool isKeyPrefix(const std::string& path) {
   for (const Field& f : detail::fields())
     if (std::string_view(f.key).starts_with(path + ".")) return true;
@@ -205,7 +224,7 @@ void readObject(Case& c, const json& object, const std::string& path, const std:
       if (!v.is_object()) keyError(source, key, "must be an object");
       readObject(c, v, key, source);
     } else {
-      keyError(source, key, "is not a case key");
+      keyError(source, key, "is not a case key" + didYouMean(key));
     }
   }
 }
@@ -427,7 +446,7 @@ void setCaseKey(Case& c, std::string_view key, std::string_view text) {
   const std::string k(key);
   if (k == kUnitsKey || k == kVersionKey) keyError({}, k, "cannot be set in a sweep (the base case decides it)");
   const Field* f = detail::findField(k);
-  if (!f) keyError({}, k, "is not a case key");
+  if (!f) keyError({}, k, "is not a case key" + didYouMean(k));
   const std::string value(text);
   // The same checks as the document's, on the text turned into its JSON value.
   json v;
