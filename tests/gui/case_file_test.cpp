@@ -492,8 +492,15 @@ TEST_F(CaseFileTest, ModelParametersShowAndEditTheHiddenParameterBoxes) {
   EXPECT_EQ(answerer.seen().front().text, "Rate Constant K: \"fast\" is not a number.");
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(w.txtRho->text(), "15");
-
+  // So is a value outside the parameter's physical range.
   rate->setText("480");
+  dialog.findChild<QLineEdit*>("txtRho")->setText("0");
+  dialog.accept();
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_EQ(answerer.seen().back().text, "Matrix Density, lb/ft^3: 0 is out of range; it must be above 0.");
+  EXPECT_EQ(w.txtK->text(), "505");
+  dialog.findChild<QLineEdit*>("txtRho")->setText("12.5");
+
   dialog.findChild<QCheckBox*>("chkAutoFa")->setChecked(false);
   dialog.findChild<QCheckBox*>("chkIso(1)")->setChecked(true);
   dialog.findChild<QRadioButton*>("optModel(2)")->setChecked(true);

@@ -21,6 +21,7 @@
 
 #include "gui/charts/chart_builders.h"
 #include "gui/charts/chart_export.h"
+#include "gui/screen_fit.h"
 #include "gui/session.h"
 #include "model/engine.h"
 
@@ -79,7 +80,7 @@ ChartsWindow::ChartsWindow(Session& session, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttons);
-  resize(kExportSize + QSize(40, 90));
+  fitIntoScreen(*this, kExportSize + QSize(40, 90));
 
   connect(image, &QPushButton::clicked, this, [this] { askImageFile(); });
   connect(csv, &QPushButton::clicked, this, [this] { askCsvFile(); });
