@@ -1,9 +1,9 @@
-#include "model/speed_search.h"
+#include "engine/speed_search.h"
 
 #include <algorithm>
 #include <string>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/convert.h"
 
 namespace zelbar {
