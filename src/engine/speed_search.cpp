@@ -1,11 +1,11 @@
-#include "model/speed_search.h"
+#include "engine/speed_search.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <string>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/convert.h"
 
 namespace zelbar {

@@ -26,8 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/engine_snapshot.h"
+#include "engine/engine_snapshot.h"
 #include "toolkit/services.h"
+#include "window/speculative_trials.h"
 
 namespace zelbar {
 
@@ -47,7 +48,7 @@ int searchJobsText(const char* text, int fallback);
 // The SearchJobs value of the [Settings] section, as searchJobsText reads it.
 int searchJobsSetting(const ui::SettingsStore& settings, int fallback);
 
-class SearchPool {
+class SearchPool final : public SpeculativeTrials {
  public:
   explicit SearchPool(Engine& owner);
   ~SearchPool();
@@ -65,10 +66,10 @@ class SearchPool {
   // `rph` on the owner) would; lastTrials() says the search has left its
   // upward part (no new speeds are started beyond those it asks for);
   // end() drops what is left.
-  void begin(std::vector<double> order);
-  void trial(double rph, const std::function<void()>& runOnOwner);
-  void lastTrials();
-  void end();
+  void begin(std::vector<double> order) override;
+  void trial(double rph, const std::function<void()>& runOnOwner) override;
+  void lastTrials() override;
+  void end() override;
 
   // A message box a worker's trial showed, and the mouse pointer with it.
   struct Message {
