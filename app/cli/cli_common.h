@@ -7,7 +7,7 @@
 #include <string>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/convert.h"
 #include "toolkit/ini_settings.h"
 

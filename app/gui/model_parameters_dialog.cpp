@@ -16,9 +16,9 @@
 #include <set>
 
 #include "case/case_fields.h"
+#include "engine/engine.h"
 #include "gui/screen_fit.h"
 #include "gui/session.h"
-#include "model/engine.h"
 
 namespace zelbar::gui {
 

@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/engine.h"
 #include "gui/charts/chart_builders.h"
 #include "gui/charts/chart_export.h"
 #include "gui/screen_fit.h"
 #include "gui/session.h"
-#include "model/engine.h"
 
 namespace zelbar::gui::charts {
 
