@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLegend>
+#include <QValueAxis>
 #include <QLegendMarker>
 #include <QProcess>
 #include <QScatterSeries>
@@ -208,7 +209,8 @@ TEST_F(ChartsTest, RedrawnAfterEachCalculationWithThePurgeInItsPieChartColour) {
   ASSERT_TRUE(p && p->purge);
 
   EXPECT_TRUE(pointsOf(ChartKind::Speed, names::kTrials).empty());
-  EXPECT_EQ(pointsOf(ChartKind::Speed, "Chosen speed (20 rev/h)").size(), 1u);
+  EXPECT_EQ(pointsOf(ChartKind::Speed, "Speed of the run, search off (20 rev/h)").size(), 1u);
+  EXPECT_FALSE(hasSeries(ChartKind::Speed, "Chosen speed (20 rev/h)"));
   EXPECT_EQ(ys(ChartKind::Sectors, names::outletTemperature(Section::Purge)), p->purge->outletTemperature);
   EXPECT_EQ(ys(ChartKind::Sectors, names::outletTemperature(Section::Process)), p->process.outletTemperature);
   EXPECT_DOUBLE_EQ(pointsOf(ChartKind::Sectors, names::outletTemperature(Section::Process)).back().x(), 240);
@@ -275,6 +277,35 @@ TEST_F(ChartsTest, ExportsEachChartAsPictureAndItsDataAsCsv) {
   EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
   EXPECT_FALSE(window().exportImage(ChartKind::Speed, dir.filePath("no/such/folder/speed.png"), &error));
   EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/speed.png")));
+}
+
+// Cycles are counted in whole numbers: no tick between two of them, and a
+// label on each tick; humidities and loadings, never negative, start at
+// zero; every temperature is drawn solid, the dashes being the humidities'.
+TEST_F(ChartsTest, CycleTicksAreWholeAndAxesOfWhatCannotBeNegativeStartAtZero) {
+  for (double speed : {4.0, 20.0}) {  // few cycles and many
+    cases::Case c = designCase(cases::UnitSystem::IP);
+    c.rotor.search = false;
+    c.rotor.speed = speed;
+    apply(c);
+    QValueAxis* cycles = nullptr;
+    for (QAbstractAxis* a : chart(ChartKind::Convergence)->axes(Qt::Horizontal)) cycles = qobject_cast<QValueAxis*>(a);
+    ASSERT_NE(cycles, nullptr);
+    EXPECT_EQ(cycles->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(cycles->tickInterval(), std::round(cycles->tickInterval())) << speed;
+    EXPECT_GE(cycles->tickInterval(), 1);
+    EXPECT_EQ(cycles->tickAnchor(), std::round(cycles->tickAnchor()));
+    EXPECT_EQ(cycles->min(), std::round(cycles->min()));
+    EXPECT_GE(cycles->max(), static_cast<double>(engine().frmMain.solver.cycles));
+  }
+  for (ChartKind kind : {ChartKind::Speed, ChartKind::Sectors, ChartKind::Matrix, ChartKind::Convergence})
+    for (QAbstractAxis* a : chart(kind)->axes(Qt::Vertical)) {
+      const QString title = a->titleText();
+      if (title.contains("humidity") || title.contains("loading")) {
+        EXPECT_EQ(qobject_cast<QValueAxis*>(a)->min(), 0) << title.toStdString();
+      }
+    }
+  EXPECT_EQ(series(ChartKind::Sectors, names::kReactivationPassMean)->pen().style(), Qt::SolidLine);
 }
 
 TEST_F(ChartsTest, ViewMenuOpensTheChartsWithAShortcutOfItsOwn) {

@@ -59,6 +59,30 @@ void fit(QValueAxis* a, double lo, double hi, double margin) {
   a->applyNiceNumbers();
 }
 
+void fitFromZero(QValueAxis* a, double hi, double margin) {
+  if (!(hi > 0)) hi = 1;
+  a->setRange(0, hi * (1 + margin));
+  a->applyNiceNumbers();
+  if (a->min() < 0) a->setMin(0);
+}
+
+void fitWholeNumbers(QValueAxis* a, double lo, double hi) {
+  lo = std::floor(lo), hi = std::max(std::ceil(hi), lo + 1);
+  constexpr int kMostTicks = 10;
+  double step = 1;
+  for (double decade = 1;; decade *= 10) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      step = m * decade;
+      if ((hi - lo) / step <= kMostTicks) break;
+    }
+    if ((hi - lo) / step <= kMostTicks) break;
+  }
+  a->setRange(lo, hi);
+  a->setTickType(QValueAxis::TicksDynamic);
+  a->setTickAnchor(0);
+  a->setTickInterval(step);
+  a->setLabelFormat("%.0f");
+}
 
 void legendBySection(QChart* chart, QLineSeries* solid, QLineSeries* dashed, Section s) {
   chart->legend()->markers(solid).front()->setLabel(sectionTitle(s));

@@ -134,7 +134,9 @@ void ChartsWindow::refreshIfCalculated() {
 void ChartsWindow::refresh() {
   shown_ = signatureNow();
   data_ = chartDataOf(session_.engine());
-  status_->setText(data_.profiles ? QString() : "No calculation to show");
+  status_->setText(!data_.profiles              ? "No calculation to show"
+                   : !data_.profiles->converged ? "Not converged: the last cycle before the cycle limit"
+                                                : QString());
   redraw();
 }
 
