@@ -243,6 +243,19 @@ std::pair<int, int> position(std::string_view text, size_t byte) {
   return {line, column};
 }
 
+// Whether a text is well-formed UTF-8.
+bool validUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 // The parser's message without its own prefix and position.
 std::string syntaxMessage(const json::parse_error& e) {
   std::string what = e.what();
@@ -291,6 +304,9 @@ const std::vector<std::string>& caseKeys() {
 }
 
 Case parseCase(std::string_view text, const std::string& source) {
+  // A picture or another binary file: said in words, not by the byte at fault.
+  if (text.find('\0') != std::string_view::npos || !validUtf8(text))
+    throw CaseError(prefix(source) + "not a case document: it is not a text file", source);
   json doc;
   try {
     doc = json::parse(text.begin(), text.end());

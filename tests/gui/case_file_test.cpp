@@ -369,6 +369,19 @@ TEST_F(CaseFileTest, OpeningReportsTheValuesTheWindowsChecksReplaced) {
   EXPECT_TRUE(box.text.contains("process.temperature: 130 given, 120 used")) << box.text.toStdString();
   EXPECT_EQ(document().file(), openTarget_);
   EXPECT_EQ(widget<QLineEdit>("txtTpi")->text(), "120");
+  // The window holds what the file does not say: saving would change it.
+  EXPECT_TRUE(main_->isWindowModified());
+}
+
+TEST_F(CaseFileTest, APictureIsRefusedInWords) {
+  openTarget_ = writeFile("wheel.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  BoxAnswerer answerer;
+  trigger("fileOpen");
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const QString text = answerer.seen().front().text;
+  EXPECT_TRUE(text.contains("not a case document: it is not a text file")) << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+  EXPECT_TRUE(document().file().isEmpty());
 }
 
 TEST_F(CaseFileTest, ACaseFileDroppedOnTheWindowOpens) {
