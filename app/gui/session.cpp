@@ -9,6 +9,7 @@
 #include "gui/charts/charts_window.h"
 #include "gui/file_menu.h"
 #include "gui/form_window.h"
+#include "gui/help_menu.h"
 #include "case/profiles.h"
 #include "toolkit/errors.h"
 
@@ -44,6 +45,7 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   cases::setRecording(engine_, true);
   charts_ = std::make_unique<charts::ChartsWindow>(*this, main_.get());
   charts_->addViewMenu(*main_->menuBar());
+  addHelpMenu(*main_->menuBar(), main_.get());
 }
 
 Session::~Session() {
