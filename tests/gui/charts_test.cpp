@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLegend>
+#include <QGraphicsSimpleTextItem>
 #include <QValueAxis>
 #include <QLegendMarker>
 #include <QProcess>
@@ -277,6 +278,32 @@ TEST_F(ChartsTest, ExportsEachChartAsPictureAndItsDataAsCsv) {
   EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
   EXPECT_FALSE(window().exportImage(ChartKind::Speed, dir.filePath("no/such/folder/speed.png"), &error));
   EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/speed.png")));
+}
+
+// The lines of the psychrometric chart lie within its plot area (an SVG
+// picture does not clip them), and the relative humidity and enthalpy lines
+// are named on the chart.
+TEST_F(ChartsTest, PsychrometricLinesStayInThePlotAreaAndCarryLabels) {
+  QChart* c = chart(ChartKind::Psychrometric);
+  QValueAxis *x = nullptr, *y = nullptr;
+  for (QAbstractAxis* a : c->axes()) (a->orientation() == Qt::Horizontal ? x : y) = qobject_cast<QValueAxis*>(a);
+  ASSERT_TRUE(x && y);
+  int lines = 0;
+  for (QAbstractSeries* s : c->series()) {
+    const QString name = s->name();
+    if (!name.startsWith("RH") && !name.startsWith("Enthalpy") && name != names::kSaturation) continue;
+    ++lines;
+    for (const QPointF& p : qobject_cast<QXYSeries*>(s)->points()) {
+      EXPECT_TRUE(p.x() >= x->min() && p.x() <= x->max() && p.y() >= y->min() && p.y() <= y->max())
+          << name.toStdString() << " at " << p.x() << ", " << p.y();
+    }
+  }
+  EXPECT_GT(lines, 10);
+  QStringList labels;
+  for (QGraphicsItem* item : c->childItems())
+    if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) labels << text->text();
+  EXPECT_TRUE(labels.contains("50 %")) << labels.join(", ").toStdString();
+  EXPECT_TRUE(labels.contains("40")) << labels.join(", ").toStdString();  // BTU/lb
 }
 
 // Cycles are counted in whole numbers: no tick between two of them, and a
