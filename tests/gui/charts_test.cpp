@@ -3,10 +3,13 @@
 // "zelbar-gui --chart" on a machine without a display.
 #include <QAbstractAxis>
 #include <QChart>
+#include <QCursor>
+#include <QChartView>
 #include <QFile>
 #include <QImage>
 #include <QLegend>
 #include <QGraphicsSimpleTextItem>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QLegendMarker>
 #include <QProcess>
@@ -333,6 +336,27 @@ TEST_F(ChartsTest, CycleTicksAreWholeAndAxesOfWhatCannotBeNegativeStartAtZero) {
       }
     }
   EXPECT_EQ(series(ChartKind::Sectors, names::kReactivationPassMean)->pen().style(), Qt::SolidLine);
+}
+
+// A point's tip stays while the pointer stays on the point.
+TEST_F(ChartsTest, APointsTipStaysWhileThePointerStaysOnIt) {
+  window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  window().showChart(ChartKind::Speed);
+  QXYSeries* trials = series(ChartKind::Speed, names::kTrials);
+  ASSERT_TRUE(trials && trials->count() > 0);
+  auto* view = window().findChild<QChartView*>("chart_speed");
+  ASSERT_NE(view, nullptr);
+  const QPoint on = view->mapToGlobal(chart(ChartKind::Speed)->mapToPosition(trials->at(0), trials).toPoint());
+  QCursor::setPos(on);
+  emit trials->hovered(trials->at(0), true);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(names::kTrials)) << QToolTip::text().toStdString();
+  QTest::qWait(1500);
+  EXPECT_TRUE(QToolTip::isVisible());
+  emit trials->hovered(trials->at(0), false);
+  for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(50);  // it fades out
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(ChartsTest, ViewMenuOpensTheChartsWithAShortcutOfItsOwn) {

@@ -35,6 +35,9 @@ constexpr const char* kChartsShortcut = "Ctrl+Shift+C";
 
 int indexOf(ChartKind kind) { return static_cast<int>(kind); }
 
+constexpr int kTooltipReachPx = 10;   // the pointer may move this far from where the tip opened
+constexpr int kTooltipMs = 60 * 1000;  // and the tip stays up to a minute
+
 QString pointText(QXYSeries& series, const QPointF& p) {
   QString xTitle, yTitle;
   for (const QAbstractAxis* a : series.attachedAxes())
@@ -143,22 +146,28 @@ void ChartsWindow::refresh() {
 void ChartsWindow::redraw() {
   for (ChartKind kind : kChartKinds) {
     QChart* chart = makeChart(kind, data_);
-    connectTooltips(chart);
+    connectTooltips(chart, views_[indexOf(kind)]);
     QChart* old = views_[indexOf(kind)]->chart();
     views_[indexOf(kind)]->setChart(chart);
     delete old;
   }
 }
 
-void ChartsWindow::connectTooltips(QChart* chart) {
+void ChartsWindow::connectTooltips(QChart* chart, QChartView* view) {
   for (QAbstractSeries* s : chart->series()) {
     auto* xy = qobject_cast<QXYSeries*>(s);
     if (!xy) continue;
-    connect(xy, &QXYSeries::hovered, this, [xy](const QPointF& p, bool entered) {
-      if (entered)
-        QToolTip::showText(QCursor::pos(), pointText(*xy, p));
-      else
+    connect(xy, &QXYSeries::hovered, this, [xy, view](const QPointF& p, bool entered) {
+      if (!entered) {
         QToolTip::hideText();
+        return;
+      }
+      // Kept while the pointer stays near the point, rather than gone at its
+      // first small move or after the default time.
+      const QPoint at = QCursor::pos();
+      const QRect near(view->mapFromGlobal(at) - QPoint(kTooltipReachPx, kTooltipReachPx),
+                       QSize(2 * kTooltipReachPx, 2 * kTooltipReachPx));
+      QToolTip::showText(at, pointText(*xy, p), view, near, kTooltipMs);
     });
   }
 }
