@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 
 #include "gui/case_document.h"
 #include "gui/case_drop.h"
@@ -46,6 +47,7 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   charts_ = std::make_unique<charts::ChartsWindow>(*this, main_.get());
   charts_->addViewMenu(*main_->menuBar());
   addHelpMenu(*main_->menuBar(), main_.get());
+  main_->statusBar()->setObjectName("statusLine");
 }
 
 Session::~Session() {
@@ -95,7 +97,23 @@ bool Session::forward(const std::function<void()>& action) {
   moveFocusToModel(focusBefore);
   document_->refresh();
   charts_->refreshIfCalculated();
+  showStatus();
   return true;
+}
+
+// What the results on show are not: the calculation's own (values written
+// by hand), or the best speed of the search (one held at its bound).
+void Session::showStatus() {
+  const FrmMain& w = engine_.frmMain;
+  const ModelState& s = engine_.state;
+  QString status;
+  if (w.resultsOverridden) {
+    status = "The results show values written by hand in \"Override Outlet Values\" until the next calculation.";
+  } else if (s.OptRPH && !w.CalcNeeded && !w.trials.empty() &&
+             (s.RPH >= w.limits.RPHMax || s.RPH <= w.limits.RPHMin)) {
+    status = QString("The speed search stopped at its bound of %1 rev/h: the best speed may lie beyond it.").arg(s.RPH);
+  }
+  if (main_->statusBar()->currentMessage() != status) main_->statusBar()->showMessage(status);
 }
 
 // An error that no handler caught ends the handler; the user is told.

@@ -47,6 +47,7 @@ class FrmMain : public ui::Window {
   double CpAir = 0, CpVapor = 0, CpMatrix = 0, MolRatio = 0;
   sorbent::SorbentParams sorbent;  // DesFract, IsoShape, ..., SegRH, SegW
   bool CalcNeeded = false;
+  bool resultsOverridden = false;  // the results show values written by hand, until the next calculation
   double RhoMatrix = 0;  // kg/m³
   double Elevation = 0;  // ft
   RangeLimits limits;
