@@ -117,7 +117,7 @@ Action addRun(CLI::App& app) {
         }
         runs.push_back(std::move(ran));
       } catch (const cases::CaseError& e) {
-        std::cerr << "zelbar run: " << e.what() << "\n";
+        std::cerr << "zelbar run: " << (e.source.empty() ? file + ": " : "") << e.what() << "\n";
         status = kUnusableStatus;
       } catch (const RuntimeError& e) {
         std::cerr << "zelbar run: " << file << ": start-up failed: error " << e.number() << ": " << e.description()

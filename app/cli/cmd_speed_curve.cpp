@@ -55,7 +55,7 @@ Action addSpeedCurve(CLI::App& app) {
       const cases::Case c = cases::readCaseFile(opt->file);
       points = cases::speedCurve(c, opt->from, opt->to, opt->step, opt->jobs, opt->units);
     } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar speed-curve: " << e.what() << "\n";
+      std::cerr << "zelbar speed-curve: " << (e.source.empty() ? opt->file + ": " : "") << e.what() << "\n";
       return kUnusableStatus;
     } catch (const std::invalid_argument& e) {
       std::cerr << "zelbar speed-curve: " << e.what() << "\n";

@@ -79,7 +79,9 @@ const Field* findField(std::string_view key) {
   return nullptr;
 }
 
-double convertQuantity(Quantity q, double v, bool toSI) {
+namespace {
+
+double convertedValue(Quantity q, double v, bool toSI) {
   switch (q) {
     case Quantity::None: return v;
     case Quantity::Velocity: return toSI ? v * units::kMpsPerFpm : v / units::kMpsPerFpm;
@@ -90,6 +92,22 @@ double convertQuantity(Quantity q, double v, bool toSI) {
     case Quantity::Volume: return toSI ? v / units::kScfmPerM3h : v * units::kScfmPerM3h;
   }
   return v;
+}
+
+}  // namespace
+
+double convertQuantity(Quantity q, double v, bool toSI, std::string_view key) {
+  const double converted = convertedValue(q, v, toSI);
+  // A value near the top of a double's range may leave it in the other
+  // units (1.5e308 scfm is 2.5e308 m³/h): an input error, never an infinity.
+  if (std::isfinite(v) && !std::isfinite(converted)) {
+    char given[32];
+    std::snprintf(given, sizeof given, "%.17g", v);
+    throw CaseError("\"" + std::string(key) + "\" " + given + " is beyond the range of a double in " +
+                        (toSI ? "SI" : "IP") + " units",
+                    {}, std::string(key));
+  }
+  return converted;
 }
 
 }  // namespace detail
@@ -283,9 +301,9 @@ Case converted(const Case& from, UnitSystem u) {
   for (const Field& f : detail::fields()) {
     if (f.quantity == detail::Quantity::None) continue;
     if (auto r = std::get_if<detail::NumberRef>(&f.ref)) {
-      (*r)(c) = detail::convertQuantity(f.quantity, (*r)(c), toSI);
+      (*r)(c) = detail::convertQuantity(f.quantity, (*r)(c), toSI, f.key);
     } else if (auto v = std::get_if<detail::VolumesRef>(&f.ref)) {
-      for (double& x : (*v)(c)) x = detail::convertQuantity(f.quantity, x, toSI);
+      for (double& x : (*v)(c)) x = detail::convertQuantity(f.quantity, x, toSI, f.key);
     }
   }
   c.units = u;

@@ -59,6 +59,16 @@ TEST_F(SoundEdges, DocumentsAreReadByOneReaderAtEveryDoor) {
   EXPECT_FALSE(fs::exists(dir_ / "report.json"));
 }
 
+// Conversions: a value near the top of a double's range that leaves it in
+// the other units was an infinity, shown as null.
+TEST_F(SoundEdges, AConversionBeyondADoubleIsAnInputErrorNamingTheKey) {
+  const std::string ip = file("ip.json", R"({"zelbar_case":1,"velocity_calculator":{"volumes":[1.5e308,2500,2500]}})");
+  const std::string si = file("si.json", R"({"zelbar_case":1,"units":"SI","process":{"velocity":1e306}})");
+  expectRefused({"run --units si --format csv " + ip, "run --units si --format json " + ip, "speed-curve --units si " + ip},
+                ip + ": \"velocity_calculator.volumes\" 1.5e+308 is beyond the range of a double in SI units");
+  expectRefused({"run --units ip " + si}, si + ": \"process.velocity\" 1e+306 is beyond the range of a double in IP units");
+}
+
 // Writers: an output went over read-only files and replaced links, and a
 // save removed every ".NAME.tmp-*", other programs' too.
 TEST_F(SoundEdges, OutputsGoThroughOneWriter) {
