@@ -49,6 +49,7 @@ Action addFit(CLI::App& app) {
     unsigned jobs = 0;
     int maxIterations = fit::Options{}.maxIterations;
     double maxSeconds = fit::Options{}.maxSeconds;
+    bool verbose = false;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("--base", opt->base, "Base case file (JSON) with the speed fixed (rotor.search false)")->required();
@@ -70,6 +71,8 @@ Action addFit(CLI::App& app) {
       ->check(CLI::PositiveNumber);
   sub->add_option("--max-seconds", opt->maxSeconds, "Time of the solver at most, seconds (default: 600)")
       ->check(CLI::PositiveNumber);
+  sub->add_flag("--verbose", opt->verbose,
+                "Show each iteration of the solver and the solver library's own log lines on standard error");
   return [opt]() {
     cases::Case base;
     std::vector<fit::Point> points;
@@ -89,7 +92,8 @@ Action addFit(CLI::App& app) {
     options.jobs = opt->jobs;
     options.maxIterations = opt->maxIterations;
     options.maxSeconds = opt->maxSeconds;
-    if (::isatty(STDERR_FILENO))
+    options.solverLog = opt->verbose;
+    if (opt->verbose || ::isatty(STDERR_FILENO))
       options.progress = [](int iteration, double cost) {
         std::cerr << "zelbar fit: iteration " << iteration << ", sum of squares " << 2 * cost << "\n";
       };

@@ -110,6 +110,24 @@ TEST_F(SoundEdges, ReadsFailAsReads) {
   expectRefused({"run /dev/zero", "calc /dev/zero"}, "/dev/zero: cannot be read (larger than 256 MiB");
 }
 
+// The fit: it said "converged" after 0 iterations at an infinite cost or an
+// absurd derivative step, with the solver library's log lines on standard
+// error.
+TEST_F(SoundEdges, TheFitSaysWhenItDidNothing) {
+  const std::string base = file("base.json", R"({"zelbar_case": 1, "units": "SI", "rotor": {"search": false}})");
+  const std::string heavy = file("heavy.csv", "process.temperature,measured.process.outlet_temperature,weight\n"
+                                              "20,35.8,1e308\n25,45.1,1e308\n");
+  const std::string points = file("points.csv", "process.temperature,measured.process.outlet_temperature\n"
+                                                "20,35.8\n25,45.1\n");
+  expectRefused({"fit --base " + base + " --points " + heavy + " --params rate_constant"},
+                heavy + ":2: \"weight\" must be a number from 0 to 1e+06, not \"1e308\"");
+  expectRefused({"fit --base " + base + " --points " + points + " --params rate_constant=1e-300:1e300"},
+                "the bounds span more than 1e+06 times the base's value 505");
+  EXPECT_EQ(zelbar("fit --base " + base + " --points " + points + " --params langmuir_separation_pct").status, 1);
+  EXPECT_NE(err_.find("the solver made no step from the start"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("InitGoogleLogging"), std::string::npos) << err_;
+}
+
 // Status codes: every invalid option is status 2 before anything runs.
 TEST_F(SoundEdges, AnInvalidOptionIsStatusTwo) {
   const std::string design = (examples() / "design_ip.json").string();
