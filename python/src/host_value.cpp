@@ -66,7 +66,9 @@ ordered_json converted(const HostValue& v, const std::string& key, bool caseKeys
       if (caseKeys && holdsList(key).has_value())
         throw ValueRefused(named + ": " + described(v) + " is not a value of this key", key, true);
       ordered_json object = ordered_json::object();
-      for (const auto& [k, value] : v.entries) {
+      for (size_t i = 0; i < v.keys.size() && i < v.values.size(); ++i) {
+        const HostValue& k = v.keys[i];
+        const HostValue& value = v.values[i];
         if (k.kind != Kind::Text) throw ValueRefused(named + ": the keys of a dict must be texts", key, true);
         if (!k.valid || !io::isUtf8(k.text))
           throw ValueRefused(named + ": a key that is not valid Unicode (a lone surrogate)", key, false);

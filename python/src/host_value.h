@@ -20,7 +20,7 @@ struct HostValue {
     Float,     // `number` (also numpy's floats)
     Text,      // `text`: its UTF-8; `valid` false when it has none (a lone surrogate)
     Sequence,  // a list, tuple or array of one or more dimensions: `items`
-    Mapping,   // a dict: `entries`, each key a Text (or another kind, refused)
+    Mapping,   // a dict: `keys` and their `values`, each key a Text (or another kind, refused)
     Other,     // anything else: `typeName`
   };
   Kind kind = Kind::None;
@@ -31,7 +31,7 @@ struct HostValue {
   std::string text;
   bool valid = true;
   std::vector<HostValue> items;
-  std::vector<std::pair<HostValue, HostValue>> entries;
+  std::vector<HostValue> keys, values;
   std::string typeName;  // of the object, for messages ("ndarray", "set")
 };
 

@@ -78,8 +78,10 @@ HostValue describe(const py::handle& o, int depth) {
   }
   if (PyDict_Check(p)) {
     v.kind = HostValue::Kind::Mapping;
-    for (const auto& [key, value] : o.cast<py::dict>())
-      v.entries.emplace_back(describe(key, depth + 1), describe(value, depth + 1));
+    for (const auto& [key, value] : o.cast<py::dict>()) {
+      v.keys.push_back(describe(key, depth + 1));
+      v.values.push_back(describe(value, depth + 1));
+    }
     return v;
   }
   // numpy's arrays and scalars (and pandas' Series): a value of no
