@@ -94,7 +94,7 @@ endif()
 if(TARGET zelbar_python)
   install(TARGETS zelbar_python LIBRARY DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar COMPONENT python)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/zelbar/ DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar
-    COMPONENT python FILES_MATCHING PATTERN "*.py")
+    COMPONENT python FILES_MATCHING PATTERN "*.py" PATTERN "*.pyi" PATTERN "py.typed")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/HelpDocs.cmake)

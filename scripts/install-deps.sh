@@ -40,6 +40,11 @@ packages=(
   python3-distributed
   python3-pytest
   lintian
+  mypy
+  python3-venv
+  python3-pip
+  python3-setuptools
+  python3-wheel
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
