@@ -90,4 +90,16 @@ def _fit(
     max_iterations: int = ...,
     max_seconds: float = ...,
 ) -> Tuple[Dict[str, Any], str, Case]: ...
+def _curves(
+    case: Case,
+    temperature: Optional[Tuple[float, float]] = ...,
+    moisture: Optional[Tuple[float, float]] = ...,
+    velocity: Optional[Tuple[float, float]] = ...,
+    points: int = ...,
+    form: str = ...,
+    design: str = ...,
+    seed: int = ...,
+    jobs: int = ...,
+    fixed_reactivation_velocity: bool = ...,
+) -> Tuple[Dict[str, Any], Optional[str], Optional[str]]: ...
 def run_command_line(args: List[str]) -> int: ...
