@@ -45,6 +45,10 @@ packages=(
   python3-pip
   python3-setuptools
   python3-wheel
+  python3-sphinx
+  python3-sphinx-gallery
+  python3-myst-parser
+  doxygen
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The package's API with its types: a selection script that mypy checks.
+"""The package's API with its types: a selection script that mypy checks
+=====================================================================
 
 Runs the design case at three reactivation temperatures and prints the
 process outlet humidity of each, then the same through a sweep. mypy checks
