@@ -67,6 +67,10 @@ if(TARGET zelbar-gui)
     COMPONENT gui)
   install(FILES ${ZELBAR_PACKAGING_DIR}/zelbar.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     COMPONENT gui)
+  # The case files' MIME type, which the desktop entry opens; dpkg's trigger
+  # of shared-mime-info brings the database up to date.
+  install(FILES ${ZELBAR_PACKAGING_DIR}/zelbar-case.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME zelbar.xml COMPONENT gui)
 endif()
 
 # ---- the library, its headers, pkg-config file and CMake package

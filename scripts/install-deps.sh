@@ -49,6 +49,8 @@ packages=(
   python3-sphinx-gallery
   python3-myst-parser
   doxygen
+  shared-mime-info
+  libglib2.0-bin
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -128,6 +128,25 @@ check_desktop_entry() {
     desktop-file-validate "$entry" || fail "desktop entry"
   fi
   python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$icon" || fail "icon is no SVG"
+  grep -q '^Exec=zelbar-gui %f$' "$entry" || fail "the desktop entry opens no file"
+  # A case file is recognised by its content as the type the entry opens;
+  # another JSON file is not.
+  local mime=$scratch/mime case_type other_type
+  rm -rf "$mime" && mkdir -p "$mime/mime/packages"
+  cp "$prefix/share/mime/packages/zelbar.xml" "$mime/mime/packages/" || fail "no MIME type of case files"
+  update-mime-database "$mime/mime" || fail "update-mime-database"
+  cp "$root/examples/cases/design_si.json" "$mime/case.json"
+  echo '{"zelbar": 1}' >"$mime/other.json"
+  content_type() {
+    env XDG_DATA_HOME="$mime/none" XDG_DATA_DIRS="$mime:/usr/share" gio info -a standard::content-type "$1" \
+      | sed -n 's/.*standard::content-type: //p'
+  }
+  case_type=$(content_type "$mime/case.json")
+  other_type=$(content_type "$mime/other.json")
+  [[ "$case_type" == application/x-zelbar-case ]] || fail "a case file is taken for $case_type"
+  [[ "$other_type" == application/json ]] || fail "another JSON file is taken for $other_type"
+  grep -q "^MimeType=$case_type;$" "$entry" || fail "the desktop entry does not open $case_type"
+  rm -rf "$mime"
 }
 
 # The Python package imports from the tree with Debian's interpreter and
