@@ -39,6 +39,7 @@ packages=(
   python3-dask
   python3-distributed
   python3-pytest
+  libboost-math-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -13,10 +13,6 @@
 
 namespace zelbar::weather {
 
-namespace {
-constexpr double kPaPerAtm = 101325;
-}  // namespace
-
 WeatherError::WeatherError(const std::string& message, std::string source_, int line_, int field_)
     : std::runtime_error(message), source(std::move(source_)), line(line_), field(field_) {}
 

@@ -24,6 +24,7 @@ namespace zelbar::weather {
 inline constexpr int kLongestFilledGap = 3;  // hours
 inline constexpr int kHoursOfYear = 8760;
 inline constexpr int kHoursOfLeapYear = 8784;
+inline constexpr double kPaPerAtm = 101325;
 
 enum class Format { Epw, Tmy3 };
 std::string_view formatName(Format f);  // "EPW", "TMY3"

@@ -1,0 +1,154 @@
+// The year's hours shared out among engines side by side: a day a task, so
+// that each day's hours follow one another on one engine (each hour's search
+// starting from the hour before's answer) and the results do not depend on
+// the number of engines.
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "model/engine.h"
+#include "year/hour_solver.h"
+#include "year/year.h"
+#include "year/year_units.h"
+
+namespace zelbar::year {
+
+namespace {
+constexpr size_t kHoursPerTask = 24;
+constexpr std::chrono::milliseconds kProgressInterval{100};
+}  // namespace
+
+std::string numberText(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+const RangeLimits& modelLimits() {
+  static const RangeLimits limits = cases::startedEngine()->frmMain.limits;
+  return limits;
+}
+
+Year runYear(const YearCase& y, const weather::Weather& w, const YearOptions& options) {
+  checkYearCase(y);
+  const cases::UnitSystem units = options.units.value_or(y.base.units);
+  std::vector<size_t> indices = options.hours;
+  if (indices.empty())
+    for (size_t i = 0; i < w.hours.size(); ++i) indices.push_back(i);
+  for (size_t i : indices)
+    if (i >= w.hours.size()) throw YearError("hour " + std::to_string(i) + " is not an hour of the weather file");
+  const size_t tasks = (indices.size() + kHoursPerTask - 1) / kHoursPerTask;
+  const unsigned jobs = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(std::max<size_t>(tasks, 1))));
+
+  std::vector<std::optional<HourResult>> results(indices.size());
+  std::atomic<size_t> nextTask{0}, done{0};
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  std::mutex mutex;
+  std::condition_variable finished;
+  unsigned running = jobs;
+  auto stopped = [&] { return stop.load() || (options.cancel && options.cancel->load()); };
+  auto worker = [&] {
+    try {
+      cases::CaseEngine engine;
+      detail::HourSolver solver(y, w, engine, units, options.cancel);
+      for (size_t t; !stopped() && (t = nextTask++) < tasks;) {
+        std::optional<double> previous;
+        for (size_t k = t * kHoursPerTask; k < std::min(indices.size(), (t + 1) * kHoursPerTask) && !stopped(); ++k) {
+          results[k] = solver.solve(indices[k], previous);
+          ++done;
+        }
+      }
+    } catch (const detail::HourCancelled&) {
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      stop = true;
+    }
+    const std::lock_guard lock(mutex);
+    --running;
+    finished.notify_all();
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < jobs; ++i) threads.emplace_back(worker);
+  {
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; }))
+      if (options.progress) {
+        lock.unlock();
+        options.progress(done.load(), indices.size());
+        lock.lock();
+      }
+  }
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+  if (options.progress) options.progress(done.load(), indices.size());
+
+  Year year;
+  for (std::optional<HourResult>& r : results) {
+    if (!r) {
+      year.complete = false;
+      break;
+    }
+    year.hours.push_back(std::move(*r));
+  }
+  year.summary = summarize(year.hours, units);
+  return year;
+}
+
+YearSummary summarize(const std::vector<HourResult>& hours, cases::UnitSystem units) {
+  YearSummary s;
+  s.units = units;
+  s.months.resize(12);
+  auto add = [](MonthTotals& t, const HourResult& h) {
+    if (!h.usable) {
+      ++t.leftOut;
+      return;
+    }
+    t.filled += h.filled;
+    if (h.failed) {
+      ++t.failed;
+      return;
+    }
+    if (!h.on) {
+      ++t.off;
+      return;
+    }
+    ++t.on;
+    t.unmet += h.unmet;
+    t.water += h.waterRemoved;
+    t.heaterEnergy += h.heaterInput;
+    t.fanEnergy += h.fanPower / kWPerKW;
+    t.peakHeater = std::max(t.peakHeater, h.heaterInput);
+    t.peakWater = std::max(t.peakWater, h.waterRemoved);
+  };
+  for (const HourResult& h : hours) {
+    add(s.year, h);
+    if (h.month >= 1 && h.month <= 12) add(s.months[h.month - 1], h);
+    if (h.failed) s.failedHours.push_back(h.index);
+    if (!h.usable) s.leftOutHours.push_back(h.index);
+    s.elevationClamped += h.elevationClamped;
+    s.runs += h.runs;
+  }
+  for (MonthTotals* t : [&] {
+         std::vector<MonthTotals*> all{&s.year};
+         for (MonthTotals& m : s.months) all.push_back(&m);
+         return all;
+       }())
+    if (t->water > 0) t->heaterPerWater = t->heaterEnergy / t->water;
+  const int usable = s.year.on + s.year.off + s.year.failed;
+  if (usable > 0 && s.year.off == usable)
+    s.warnings.push_back("the outdoor air meets the set point in every hour: the wheel is off all year");
+  if (s.elevationClamped > 0)
+    s.warnings.push_back(std::to_string(s.elevationClamped) + " hours' station pressure lies beyond the model's "
+                         "elevations (" + numberText(kLowestElevationFt) + " to " + numberText(kHighestElevationFt) +
+                         " ft): their elevation was clamped");
+  return s;
+}
+
+}  // namespace zelbar::year
