@@ -17,5 +17,6 @@ Action addRun(CLI::App& app);
 Action addFit(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
 Action addYear(CLI::App& app);
+Action addCurves(CLI::App& app);
 
 }  // namespace zelbar::cli

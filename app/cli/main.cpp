@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
   add(zelbar::cli::addYear);
+  add(zelbar::cli::addCurves);
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

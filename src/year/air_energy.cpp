@@ -30,9 +30,12 @@ double velocityMps(const cases::Case& c, double velocity) {
 
 double dryAirFlowKgH(double faceVelocityMps, double areaM2) { return massFlux(faceVelocityMps) * areaM2; }
 
+double heatingRiseKJPerKg(double sourceC, double sourceW, double setPointC) {
+  return psychro::Enthalpy(setPointC, sourceW) - psychro::Enthalpy(sourceC, sourceW);
+}
+
 double heaterInputKW(double dryAirKgH, double sourceC, double sourceW, double setPointC) {
-  const double rise = psychro::Enthalpy(setPointC, sourceW) - psychro::Enthalpy(sourceC, sourceW);  // kJ/kg dry air
-  return dryAirKgH * std::max(rise, 0.0) / kSecondsPerHour;
+  return dryAirKgH * std::max(heatingRiseKJPerKg(sourceC, sourceW, setPointC), 0.0) / kSecondsPerHour;
 }
 
 double fanPowerW(double pressureDropPa, double faceVelocityMps, double areaM2, double efficiency) {

@@ -33,6 +33,11 @@ double velocityMps(const cases::Case& c, double velocity);
 // Dry air through a face, kg/h, at a standard face velocity (m/s).
 double dryAirFlowKgH(double faceVelocityMps, double areaM2);
 
+// The enthalpy rise, kJ per kg dry air, of air heated from its source state
+// (°C, kg/kg) to a set point (°C) at the same humidity ratio, by the model's
+// Enthalpy.
+double heatingRiseKJPerKg(double sourceC, double sourceW, double setPointC);
+
 // Heat added to dry air flowing at `dryAirKgH` to take it from its source
 // state (°C, kg/kg) to the set point (°C) at the same humidity ratio, kW,
 // by the model's Enthalpy; 0 where the source is at the set point or above.
