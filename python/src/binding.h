@@ -37,5 +37,6 @@ void bindSweep(py::module_& m);
 void bindHostObject(py::module_& m);
 void bindFit(py::module_& m);
 void bindCurves(py::module_& m);
+void bindYear(py::module_& m);
 
 }  // namespace zelbar::python

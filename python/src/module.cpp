@@ -131,4 +131,5 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindHostObject(m);
   zp::bindFit(m);
   zp::bindCurves(m);
+  zp::bindYear(m);
 }
