@@ -20,7 +20,7 @@
 #include <memory>
 #include <thread>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "year/year.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "year/hour_solver.h"
 #include "year/year.h"
 #include "year/year_units.h"
