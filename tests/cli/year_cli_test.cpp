@@ -1,8 +1,15 @@
 // `zelbar year`: its files, its warnings and the input it refuses.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "support/command_test.h"
 #include "support/epw_year.h"
@@ -78,6 +85,42 @@ TEST_F(YearCommand, InputThatCannotRunIsRefusedBeforeAnythingIsWritten) {
     EXPECT_NE(err_.find(b.message), std::string::npos) << err_;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out.csv"));
   }
+}
+
+// Ctrl-C stops the year as it stops a sweep: the hours finished before the
+// first unfinished one kept under .partial names, status 130.
+TEST_F(YearCommand, AnInterruptKeepsTheFinishedHours) {
+  const std::string weather = file("mild.epw", EpwYear().text());
+  const std::string caseFile = file("case.json", R"({"zelbar_case": 1, "year": {"control": "none"}})");
+  const std::string hourly = (dir_ / "hourly.csv").string(), summary = (dir_ / "summary.json").string();
+  std::vector<std::string> words = {zelbarProgram().string(), "year", caseFile, weather, "-o", hourly, "--summary",
+                                    summary, "-j", "2"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const std::string err = (dir_ / "stderr").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a whole year takes some 30 s on two engines
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130) << read(err);
+  EXPECT_FALSE(std::filesystem::exists(hourly));
+  EXPECT_FALSE(std::filesystem::exists(summary));
+  const std::string table = read(hourly + ".partial");
+  const auto rows = std::count(table.begin(), table.end(), '\n') - 1;
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 8760);
+  EXPECT_NE(read(err).find("holds the first " + std::to_string(rows) + " of 8760 hours"), std::string::npos)
+      << read(err);
+  EXPECT_EQ(nlohmann::json::parse(read(summary + ".partial"))["year"]["hours_on"], rows);
 }
 
 }  // namespace
