@@ -14,7 +14,6 @@
 #include "commands.h"
 #include "interrupt.h"
 #include "progress_bar.h"
-#include "sweep_table.h"
 #include "toolkit/errors.h"
 #include "year/year.h"
 
@@ -87,10 +86,8 @@ Action addYear(CLI::App& app) {
     }
     bar.reset();
 
-    const cases::UnitSystem units = options.units.value_or(y.base.units);
     std::ostream& out = hourly ? hourly->stream() : std::cout;
-    writeCsvRecord(out, year::hourlyHeader(units, y.year.control));
-    for (const year::HourResult& h : result.hours) writeCsvRecord(out, year::hourlyFields(h));
+    out << year::hourlyCsv(result, y.year.control);
     if (!outputWritten(out, "year", hourly ? hourly->target().string() : "standard output")) return 2;
     if (summary) summary->stream() << year::summaryJson(result.summary);
     try {

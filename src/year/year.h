@@ -166,6 +166,8 @@ YearSummary summarize(const std::vector<HourResult>& hours, cases::UnitSystem un
 // as JSON and as a printed table.
 std::vector<std::string> hourlyHeader(cases::UnitSystem units, Control control);
 std::vector<std::string> hourlyFields(const HourResult& h);
+// The whole table as CSV text: the header, then an hour a record.
+std::string hourlyCsv(const Year& y, Control control);
 std::string summaryJson(const YearSummary& s);
 std::string summaryTable(const YearSummary& s);
 

@@ -101,6 +101,27 @@ std::vector<std::string> hourlyFields(const HourResult& h) {
   return f;
 }
 
+std::string hourlyCsv(const Year& y, Control control) {
+  std::string out;
+  auto record = [&](const std::vector<std::string>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out += ',';
+      const std::string& f = fields[i];
+      if (f.find_first_of(",\"\r\n") == std::string::npos) {
+        out += f;
+        continue;
+      }
+      out += '"';
+      for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      out += '"';
+    }
+    out += '\n';
+  };
+  record(hourlyHeader(y.summary.units, control));
+  for (const HourResult& h : y.hours) record(hourlyFields(h));
+  return out;
+}
+
 std::string summaryJson(const YearSummary& s) {
   const cases::UnitSystem u = s.units;
   nlohmann::ordered_json j;
