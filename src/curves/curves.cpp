@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "curves/curve_fit.h"
-#include "fit/point_runner.h"
 #include "engine/engine.h"
+#include "fit/point_runner.h"
 #include "model/units.h"
 #include "year/air_energy.h"
 #include "psychro/psychrometrics.h"

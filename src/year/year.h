@@ -137,7 +137,7 @@ struct YearSummary {
 
 struct YearOptions {
   std::optional<cases::UnitSystem> units;  // of the results; the case's own when not given
-  unsigned jobs = 1;                       // engines side by side
+  unsigned jobs = 1;                       // engines side by side; 0: the cores
   std::vector<size_t> hours;               // the weather hours to run; all when empty
   const CancelFlag* cancel = nullptr;
   // Called on the calling thread with the hours done, about every tenth of a second and at the end.

@@ -1,15 +1,11 @@
-// The year's hours shared out among engines side by side: a day a task, so
-// that each day's hours follow one another on one engine (each hour's search
-// starting from the hour before's answer) and the results do not depend on
-// the number of engines.
+// The year's hours shared out among engines side by side by the batch
+// runner: a day a task, so that each day's hours follow one another on one
+// engine (each hour's search starting from the hour before's answer) and the
+// results do not depend on the number of engines.
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
+
+#include "case/batch_runner.h"
 
 #include "engine/engine.h"
 #include "year/hour_solver.h"
@@ -20,7 +16,6 @@ namespace zelbar::year {
 
 namespace {
 constexpr size_t kHoursPerTask = 24;
-constexpr std::chrono::milliseconds kProgressInterval{100};
 }  // namespace
 
 std::string numberText(double v) {
@@ -43,60 +38,32 @@ Year runYear(const YearCase& y, const weather::Weather& w, const YearOptions& op
   for (size_t i : indices)
     if (i >= w.hours.size()) throw YearError("hour " + std::to_string(i) + " is not an hour of the weather file");
   const size_t tasks = (indices.size() + kHoursPerTask - 1) / kHoursPerTask;
-  const unsigned jobs = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(std::max<size_t>(tasks, 1))));
-
-  std::vector<std::optional<HourResult>> results(indices.size());
-  std::atomic<size_t> nextTask{0}, done{0};
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::mutex mutex;
-  std::condition_variable finished;
-  unsigned running = jobs;
-  auto stopped = [&] { return stop.load() || (options.cancel && options.cancel->load()); };
-  auto worker = [&] {
-    try {
-      cases::CaseEngine engine;
-      detail::HourSolver solver(y, w, engine, units, options.cancel);
-      for (size_t t; !stopped() && (t = nextTask++) < tasks;) {
-        std::optional<double> previous;
-        for (size_t k = t * kHoursPerTask; k < std::min(indices.size(), (t + 1) * kHoursPerTask) && !stopped(); ++k) {
-          results[k] = solver.solve(indices[k], previous);
-          ++done;
-        }
-      }
-    } catch (const detail::HourCancelled&) {
-    } catch (...) {
-      const std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
-      stop = true;
-    }
-    const std::lock_guard lock(mutex);
-    --running;
-    finished.notify_all();
-  };
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < jobs; ++i) threads.emplace_back(worker);
-  {
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; }))
-      if (options.progress) {
-        lock.unlock();
-        options.progress(done.load(), indices.size());
-        lock.lock();
-      }
-  }
-  for (std::thread& t : threads) t.join();
-  if (failure) std::rethrow_exception(failure);
-  if (options.progress) options.progress(done.load(), indices.size());
 
   Year year;
-  for (std::optional<HourResult>& r : results) {
-    if (!r) {
-      year.complete = false;
-      break;
-    }
-    year.hours.push_back(std::move(*r));
-  }
+  cases::BatchOptions batch;
+  batch.cancel = options.cancel;
+  if (options.progress)
+    batch.progress = [&](size_t days) { options.progress(std::min(days * kHoursPerTask, indices.size()), indices.size()); };
+  cases::BatchRunner runner(options.jobs);
+  const size_t delivered = runner.run(
+      tasks,
+      [&](size_t t, cases::CaseEngine& engine, const CancelFlag* stop) -> std::optional<std::vector<HourResult>> {
+        detail::HourSolver solver(y, w, engine, units, stop);
+        std::vector<HourResult> day;
+        std::optional<double> previous;  // the control's value of the hour before, where the search starts
+        try {
+          for (size_t k = t * kHoursPerTask; k < std::min(indices.size(), (t + 1) * kHoursPerTask); ++k)
+            day.push_back(solver.solve(indices[k], previous));
+        } catch (const detail::HourCancelled&) {
+          return std::nullopt;
+        }
+        return day;
+      },
+      [&](size_t, std::vector<HourResult>&& day) {
+        for (HourResult& h : day) year.hours.push_back(std::move(h));
+      },
+      batch);
+  year.complete = delivered == tasks;
   year.summary = summarize(year.hours, units);
   return year;
 }
