@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
 
-#include "atomic_file.h"
+#include "io/output_file.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
@@ -63,11 +64,11 @@ Action addYear(CLI::App& app) {
     }
 
     const InterruptWatch interrupt;  // from before the temporaries exist until they are gone
-    std::unique_ptr<AtomicFile> hourly, summary;
+    std::unique_ptr<io::OutputFile> hourly, summary;
     try {
-      if (!opt->output.empty()) hourly = std::make_unique<AtomicFile>(opt->output);
-      if (!opt->summary.empty()) summary = std::make_unique<AtomicFile>(opt->summary);
-    } catch (const OutputFileError& e) {
+      if (!opt->output.empty()) hourly = std::make_unique<io::OutputFile>(opt->output);
+      if (!opt->summary.empty()) summary = std::make_unique<io::OutputFile>(opt->summary);
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar year: " << e.what() << "\n";
       return 2;
     }
@@ -91,15 +92,19 @@ Action addYear(CLI::App& app) {
     if (!outputWritten(out, "year", hourly ? hourly->target().string() : "standard output")) return 2;
     if (summary) summary->stream() << year::summaryJson(result.summary);
     try {
-      for (AtomicFile* f : {hourly.get(), summary.get()}) {
+      for (io::OutputFile* f : {hourly.get(), summary.get()}) {
         if (!f) continue;
-        if (!f->stream()) throw OutputFileError(f->target().string() + ": cannot be written");
-        if (result.complete)
+        if (!f->stream()) throw io::WriteError(f->target().string() + ": cannot be written");
+        const std::string partial = f->target().string() + ".partial";
+        std::error_code ignored;
+        if (result.complete) {
           f->commit();
-        else
-          f->commitAs(f->target().string() + ".partial");
+          std::filesystem::remove(partial, ignored);  // an earlier interrupted run's, not this run's
+        } else {
+          f->commitAs(partial);
+        }
       }
-    } catch (const OutputFileError& e) {
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar year: " << e.what() << "\n";
       return 2;
     }

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "io/input_file.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "weather/weather_records.h"
@@ -57,12 +56,13 @@ Weather parseWeather(std::string_view text, const std::string& source) {
 }
 
 Weather readWeatherFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw WeatherError(path.string() + ": cannot be read", path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw WeatherError(path.string() + ": cannot be read", path.string());
-  return parseWeather(text.str(), path.string());
+  std::string text;
+  try {
+    text = io::readInputFile(path);
+  } catch (const io::ReadError& e) {
+    throw WeatherError(e.what(), path.string());
+  }
+  return parseWeather(text, path.string());
 }
 
 namespace detail {

@@ -2,10 +2,10 @@
 // checks that a year can run before anything runs.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "io/document.h"
+#include "io/input_file.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "year/year.h"
@@ -135,9 +135,9 @@ std::optional<Control> parseControl(std::string_view name) {
 YearCase parseYearCase(std::string_view text, const std::string& source) {
   json doc;
   try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error&) {
-    cases::parseCase(text, source);  // names the line and column as a case file's reader does
+    doc = io::parseDocument(text, source);
+  } catch (const io::DocumentError&) {
+    cases::parseCase(text, source);  // names the fault as a case file's reader does
     throw;
   }
   YearCase y;
@@ -145,20 +145,23 @@ YearCase parseYearCase(std::string_view text, const std::string& source) {
     y.base = cases::parseCase(text, source);
     return y;
   }
+  // The case without its year section, read as a case document; the
+  // section's own keys named as the case's are.
   const json section = doc[kSection];
   doc.erase(kSection);
-  y.base = cases::parseCase(doc.dump(), source);
+  y.base = cases::parseCase(io::dumpDocument(doc, -1, source), source);
   y.year = readSection(section, source);
   return y;
 }
 
 YearCase readYearCaseFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw cases::CaseError(path.string() + ": cannot be read", path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw cases::CaseError(path.string() + ": cannot be read", path.string());
-  return parseYearCase(text.str(), path.string());
+  std::string text;
+  try {
+    text = io::readInputFile(path);
+  } catch (const io::ReadError& e) {
+    throw cases::CaseError(e.what(), path.string());
+  }
+  return parseYearCase(text, path.string());
 }
 
 void checkYearCase(const YearCase& y) {
