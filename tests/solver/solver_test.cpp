@@ -188,5 +188,47 @@ TEST(Solver, InterleavedMarchEqualsTheSequentialMarch) {
   }
 }
 
+// A pass of the interleaved march taken as in doubt half way through starts
+// again in the sequential order: whichever pass it is, every output, count
+// and profile is the sequential march's, and so is every later run. Pass 0 of
+// the start-up is the engine's first pass ever, which starts from a
+// cell-iteration count of 0.
+TEST(Solver, AFallBackOnAnyPassGivesTheSequentialMarch) {
+  auto purgeCase = [](clsZelbar& h) {
+    applyDesignCase(h);
+    h.iRPH = 12;
+    h.iSect1Fraction = 240;
+    h.iSect3Fraction = 30;
+    h.iSect3Ti = 90;
+  };
+  for (int doubtful : {0, 1, 2, 7}) {
+    SCOPED_TRACE("doubtful pass " + std::to_string(doubtful));
+    Engine interleaved, sequential;
+    interleaved.frmMain.solver.doubtfulPass = doubtful;
+    sequential.frmMain.solver.interleaveCells = false;
+    interleaved.Main();
+    sequential.Main();
+    auto expectSame = [&](const char* what) {
+      const RotorSolver &a = interleaved.frmMain.solver, &b = sequential.frmMain.solver;
+      EXPECT_TRUE(interleaved.state == sequential.state) << what;
+      EXPECT_EQ(a.cycles, b.cycles) << what;
+      EXPECT_EQ(a.evaluations, b.evaluations) << what;
+      EXPECT_EQ(a.cellIterations(), b.cellIterations()) << what;
+      EXPECT_EQ(a.loadingProfile(), b.loadingProfile()) << what;
+      EXPECT_EQ(a.temperatureProfile(), b.temperatureProfile()) << what;
+      EXPECT_EQ(a.Wfinal, b.Wfinal) << what;
+      EXPECT_EQ(interleaved.frmMain.trials, sequential.frmMain.trials) << what;
+    };
+    expectSame("start-up");
+    clsZelbar a(interleaved), b(sequential);
+    purgeCase(a);
+    purgeCase(b);
+    a.Calculate();
+    b.Calculate();
+    expectSame("three sections");
+    for (const PropertyInfo& p : clsZelbarProperties()) EXPECT_EQ(a.get(p.n), b.get(p.n)) << p.name;
+  }
+}
+
 }  // namespace
 }  // namespace zelbar
