@@ -167,6 +167,35 @@ TEST_F(WindowMode, SupersaturatedProcessInletIsReplaced) {
   EXPECT_EQ(w.txtYpi->text(), expected);
 }
 
+// Sections 2 and 3 are checked for saturation up to an inlet of 48.88 °C;
+// above it a hot inlet is taken as it is. The range limits are widened here:
+// the window's own maximum moisture lies below saturation at that
+// temperature.
+TEST_F(WindowMode, SaturationOfSections2And3IsCheckedUpTo4888C) {
+  w.mnuOptRPH->click();
+  w.chkSI->setValue(1);
+  w.limits.Sect2WiMax = w.limits.Sect3WiMax = 1000;  // gr/lb
+  w.txtTpi->setText("30");
+  w.txtYpi->setText("13");
+  w.txtSect3Fract->setText("30");
+  const std::string s2 = "Section 2 inlt air is supersaturated, saturated condition will be used ",
+                    s3 = "Section 3 inlet air is supersaturated, saturated condition will be used ";
+  struct Step {
+    const char* temperature;  // °C, both sections, at 90 g/kg
+    std::vector<std::string> messages;
+  } steps[] = {{"48.88", {s2, s3}}, {"48.89", {}}, {"30", {s2, s3}}};
+  for (const Step& step : steps) {
+    for (ui::TextBox* t : {w.txtTr, w.txtT3}) t->setText(step.temperature);
+    for (ui::TextBox* y : {w.txtYr, w.txtY3}) y->setText("90");
+    std::vector<std::string> saturation;
+    for (const std::string& m : calculate())
+      if (m.find("supersaturated") != std::string::npos) saturation.push_back(m);
+    EXPECT_EQ(saturation, step.messages) << step.temperature;
+    EXPECT_EQ(w.txtYr->text() == "90", step.messages.empty()) << step.temperature;
+    EXPECT_EQ(w.txtY3->text() == "90", step.messages.empty()) << step.temperature;
+  }
+}
+
 TEST_F(WindowMode, ElevationAndMatrixDensity) {
   w.txtElev->setText("5000");
   calculate();
