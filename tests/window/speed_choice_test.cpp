@@ -1,7 +1,7 @@
 // The speed search's walk and choice on outlet humidities made up for the
 // purpose, where trials tie: which speeds it tries, in which order, and
 // which speed it ends on.
-#include "model/speed_choice.h"
+#include "window/speed_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/speed_choice.h"
+#include "window/speed_choice.h"
 
 namespace zelbar {
 
