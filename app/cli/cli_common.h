@@ -56,7 +56,7 @@ struct FileText {
 // "-" reads standard input.
 FileText readWholeFile(const std::string& path);
 // The same for an open descriptor (standard input: 0), read to its end.
-FileText readWholeDescriptor(int fd);
+FileText readWholeDescriptor(int fd, const std::string& name = "standard input");
 // A case file named on the command line ("-" for standard input); a
 // CaseError names the file.
 cases::Case readCaseArgument(const std::string& path);

@@ -13,11 +13,12 @@
 #include <string>
 #include <thread>
 
-#include "atomic_file.h"
+#include "io/output_file.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "file_kind.h"
 #include "interrupt.h"
+#include "progress_bar.h"
 #include "sweep_base.h"
 #include "sweep_run.h"
 #include "sweep_table.h"
@@ -26,38 +27,7 @@ namespace zelbar::cli {
 
 namespace {
 
-constexpr int kBarWidth = 40;                         // characters
-constexpr std::chrono::milliseconds kBarRefresh{100};
 constexpr unsigned kMaxJobs = 1024;                   // engines side by side, each a thread
-
-// A progress bar on a terminal, redrawn in place.
-class ProgressBar {
- public:
-  explicit ProgressBar(size_t total) : total_(total) {}
-  ~ProgressBar() {
-    if (drawn_) std::fputs("\n", stderr);
-  }
-
-  void show(size_t done) {
-    const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && done != total_ && (done == last_ || now - lastDrawn_ < kBarRefresh)) return;
-    const size_t filled = total_ == 0 ? kBarWidth : done * kBarWidth / total_;
-    std::string bar(filled, '#');
-    bar.resize(kBarWidth, '.');
-    std::fprintf(stderr, "\r[%s] %3zu%% %zu/%zu rows", bar.c_str(), total_ == 0 ? 100 : done * 100 / total_, done,
-                 total_);
-    std::fflush(stderr);
-    drawn_ = true;
-    last_ = done;
-    lastDrawn_ = now;
-  }
-
- private:
-  size_t total_;
-  size_t last_ = 0;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point lastDrawn_;
-};
 
 // Where the rows go: standard output, or OUT through a hidden temporary
 // that becomes OUT after the last row (OUT.partial when the run is cut
@@ -65,24 +35,28 @@ class ProgressBar {
 class SweepSink {
  public:
   explicit SweepSink(const std::string& path) {
-    if (!path.empty()) file_ = std::make_unique<AtomicFile>(path);
+    if (!path.empty()) file_ = std::make_unique<io::OutputFile>(path);
   }
   std::ostream& stream() { return file_ ? file_->stream() : std::cout; }
-  std::string name() const { return file_ ? file_->target().string() : "standard output"; }
+  std::string name() const { return file_ ? file_->path().string() : "standard output"; }
   bool toTerminal() const { return !file_ && ::isatty(STDOUT_FILENO); }
-  // Makes the rows written so far the output: OUT for a whole run, else
-  // OUT.partial. Standard output has them already.
+  // Makes the rows written so far the output: OUT for a whole run (and the
+  // OUT.partial of an earlier interrupted run goes, as it is not this run's
+  // rows), else OUT.partial. Standard output has them already.
   void finish(bool complete) {
     if (!file_) return;
-    if (complete)
+    if (complete) {
       file_->commit();
-    else
+      std::error_code ignored;
+      std::filesystem::remove(partialName(), ignored);
+    } else {
       file_->commitAs(partialName());
+    }
   }
   std::string partialName() const { return file_ ? file_->target().string() + ".partial" : std::string(); }
 
  private:
-  std::unique_ptr<AtomicFile> file_;
+  std::unique_ptr<io::OutputFile> file_;
 };
 
 // A row that cannot be written stops the run.
@@ -138,7 +112,7 @@ Action addSweep(CLI::App& app) {
     std::unique_ptr<SweepSink> sink;
     try {
       sink = std::make_unique<SweepSink>(opt->output);
-    } catch (const OutputFileError& e) {
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }
@@ -159,7 +133,7 @@ Action addSweep(CLI::App& app) {
     size_t failedRows = 0, rowsWritten = 0;
     try {
       writeCsvRecord(out, based ? baseSweepHeader(*based) : sweepHeader());
-      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(rows) : nullptr;
+      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(rows, "rows") : nullptr;
       rowsWritten = runSweep(
           rows, runRow, opt->jobs,
           [&](SweepResult&& r) {
@@ -183,7 +157,7 @@ Action addSweep(CLI::App& app) {
     } catch (const RowsNotWritten& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
-    } catch (const OutputFileError& e) {
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }

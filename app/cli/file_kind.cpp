@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_common.h"
+#include "io/document.h"
 
 namespace zelbar::cli {
 
@@ -14,8 +15,12 @@ bool isPropertyName(std::string_view name) {
 }
 
 FileKind jsonKind(std::string_view text) {
-  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) return FileKind::Unknown;
+  nlohmann::json doc;
+  try {
+    doc = io::parseDocument(text);
+  } catch (const io::DocumentError&) {
+    return FileKind::Unknown;
+  }
   const nlohmann::json& first = doc.is_array() && !doc.empty() ? doc.front() : doc;
   if (!first.is_object()) return FileKind::Unknown;
   if (first.contains("zelbar_case")) return FileKind::CaseFile;

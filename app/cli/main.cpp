@@ -1,4 +1,5 @@
-// zelbar: the command line of the wheel model.
+// zelbar: the command line of the wheel model. `runCommandLine` is its
+// whole run, for the program (program.cpp) and for `python -m zelbar`.
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "case/nearest_name.h"
+#include "command_line.h"
 #include "commands.h"
 #include "zelbar_version.h"
 
@@ -28,7 +30,7 @@ std::string unknownCommand(const std::string& word, const std::vector<std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int zelbar::cli::runCommandLine(int argc, char** argv) {
   CLI::App app{"Zelbar: performance model of rotary desiccant dehumidifier wheels"};
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "zelbar " + std::to_string(zelbar::version::kMajor) + "." +
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addRun);
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
+  add(zelbar::cli::addYear);
   add(zelbar::cli::addCurves);
 
   std::vector<std::string> commands;

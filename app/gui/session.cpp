@@ -1,6 +1,7 @@
 #include "gui/session.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
@@ -11,6 +12,7 @@
 #include "gui/file_menu.h"
 #include "gui/form_window.h"
 #include "gui/help_menu.h"
+#include "gui/year/year_window.h"
 #include "case/profiles.h"
 #include "toolkit/errors.h"
 
@@ -46,12 +48,15 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   cases::setRecording(engine_, true);
   charts_ = std::make_unique<charts::ChartsWindow>(*this, main_.get());
   charts_->addViewMenu(*main_->menuBar());
+  year_ = std::make_unique<year::YearWindow>(*this, main_.get());
+  if (auto* view = main_->menuBar()->findChild<QMenu*>("viewMenu")) year_->addTo(*view);
   addHelpMenu(*main_->menuBar(), main_.get());
   main_->statusBar()->setObjectName("statusLine");
 }
 
 Session::~Session() {
   printer_.endJob();
+  year_.reset();
   charts_.reset();
   drop_.reset();
   main_->mayClose = nullptr;

@@ -1,4 +1,5 @@
 """The package's exceptions."""
+from typing import Any
 
 
 class CalculationError(Exception):
@@ -11,7 +12,7 @@ class CalculationError(Exception):
     elsewhere.
     """
 
-    def __init__(self, number, description, result=None):
+    def __init__(self, number: int, description: str, result: Any = None) -> None:
         super().__init__(f"error {number}: {description}")
         self.number = number
         self.description = description
@@ -29,7 +30,7 @@ class CaseError(ValueError):
     ``column`` give the place of a syntax error (0 when none).
     """
 
-    def __init__(self, message, key="", source="", line=0, column=0):
+    def __init__(self, message: str, key: str = "", source: str = "", line: int = 0, column: int = 0) -> None:
         super().__init__(message)
         self.key = key
         self.source = source
@@ -63,3 +64,25 @@ class CurvesInputError(ValueError):
 
     def __reduce__(self):
         return (type(self), (str(self), self.option))
+
+
+class WeatherError(ValueError):
+    """A weather file that cannot be read as a year of hours: neither EPW
+    nor TMY3, short, sub-hourly, or a record with too few fields or a field
+    that is not a number. ``source``, ``line`` and ``field`` name the file
+    and where (0 when the fault is not one line's or field's)."""
+
+    def __init__(self, message, source="", line=0, field=0):
+        super().__init__(message)
+        self.source = source
+        self.line = line
+        self.field = field
+
+    def __reduce__(self):
+        return (type(self), (str(self), self.source, self.line, self.field))
+
+
+class YearError(ValueError):
+    """A year that cannot run as given: no rotor diameter or open area for
+    the air flows, a set point that is not a humidity ratio, a minimum above
+    the case's own value."""

@@ -1,14 +1,15 @@
 // The fit: bounded least squares by Levenberg–Marquardt, derivatives by
 // central differences of the whole set of points, standard errors from the
-// covariance at the solution.
+// covariance at the solution (fit_spread.cpp).
 #include <ceres/ceres.h>
-#include <ceres/covariance.h>
 #include <ceres/manifold.h>
+#include <glog/logging.h>
 
 #include <chrono>
 #include <cmath>
 
 #include "fit/fit.h"
+#include "fit/fit_spread.h"
 #include "fit/identifiability.h"
 #include "fit/point_residuals.h"
 
@@ -127,6 +128,10 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
     solver.SetParameterLowerBound(x.data(), static_cast<int>(i), params[i].low);
     solver.SetParameterUpperBound(x.data(), static_cast<int>(i), params[i].high);
   }
+  // The solver library's log (its warnings of a rank-deficient covariance,
+  // with a note that logging was never set up) reaches standard error only
+  // when asked for: the fit's report says what they mean.
+  FLAGS_minloglevel = options.solverLog ? google::GLOG_INFO : google::GLOG_FATAL;
   ceres::Solver::Options so;
   so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
   so.linear_solver_type = ceres::DENSE_QR;
@@ -142,15 +147,23 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   Progress progress(options.progress);
   so.callbacks.push_back(&progress);
 
+  ceres::Solver::Summary summary;
   auto solve = [&]() {
-    ceres::Solver::Summary summary;
+    summary = ceres::Solver::Summary();
     ceres::Solve(so, &solver, &summary);
     report.iterations += static_cast<int>(summary.iterations.size() > 0 ? summary.iterations.size() - 1 : 0);
     report.converged = summary.termination_type == ceres::CONVERGENCE;
     report.termination = std::string(terminationText(summary.termination_type)) + ": " + summary.message;
+    if (summary.termination_type != ceres::FAILURE &&
+        !(std::isfinite(summary.initial_cost) && std::isfinite(summary.final_cost)))
+      throw FitFailed("the sum of squares is not finite (" + report.termination + ")");
     return summary.termination_type != ceres::FAILURE;
   };
   if (!solve()) throw FitFailed("the solver " + report.termination);
+  // A fit that ends where it began has fitted nothing: say so rather than
+  // report the start as converged.
+  if (summary.iterations.size() <= 1)
+    throw FitFailed("the solver made no step from the start (" + report.termination + ")");
 
   std::vector<double> residuals(m), jac(m * n);
   if (!problem.evaluate(x.data(), residuals.data(), jac.data()))
@@ -179,31 +192,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   report.values = x;
   for (size_t i = 0; i < n; ++i)
     if (lost[i]) report.notIdentifiable.push_back(params[i].name);
-  const size_t free = n - fixed.size();
-  double sumSquares = 0;
-  for (double r : residuals) sumSquares += r * r;
-  report.residualSigma = std::sqrt(sumSquares / static_cast<double>(m - free));
-  report.standardErrors.assign(n, std::nullopt);
-  report.correlation.assign(n, std::vector<std::optional<double>>(n));
-  if (free > 0) {
-    ceres::Covariance::Options co;
-    co.algorithm_type = ceres::DENSE_SVD;
-    co.null_space_rank = -1;
-    co.num_threads = 1;
-    ceres::Covariance covariance(co);
-    const std::vector<std::pair<const double*, const double*>> blocks = {{x.data(), x.data()}};
-    std::vector<double> cov(n * n, 0);
-    if (covariance.Compute(blocks, &solver) && covariance.GetCovarianceBlock(x.data(), x.data(), cov.data())) {
-      const double variance = report.residualSigma * report.residualSigma;
-      for (size_t i = 0; i < n; ++i) {
-        if (lost[i] || !(cov[i * n + i] > 0)) continue;
-        report.standardErrors[i] = std::sqrt(cov[i * n + i] * variance);
-        for (size_t k = 0; k < n; ++k)
-          if (!lost[k] && cov[k * n + k] > 0)
-            report.correlation[i][k] = cov[i * n + k] / std::sqrt(cov[i * n + i] * cov[k * n + k]);
-      }
-    }
-  }
+  spreadAtSolution(solver, x, residuals, lost, report);
   for (size_t i = 0; i < n; ++i)
     for (size_t k = i + 1; k < n; ++k)
       if (report.correlation[i][k] && std::abs(*report.correlation[i][k]) >= kTradeOffCorrelation)

@@ -240,6 +240,8 @@ TEST_F(CaseFileTest, AFileThatCannotBeOpenedIsNamedWithItsLineAndColumnAndTheWin
       {"type.json", R"({"zelbar_case": 1, "process": {"temperature": "hot"}})", {"\"process.temperature\""}},
       {"newer.json", R"({"zelbar_case": 2})", {"case format version 2"}},
       {"array.json", "[1, 2]", {"one JSON object"}},
+      {"huge.json", R"({"zelbar_case": 1, "elevation": 1e400})",
+       {"Line 1, column 33", "\"elevation\": a number outside the range of a double"}},
       {"missing.json", nullptr, {"cannot be read"}},
       {"folder.json", nullptr, {"is a folder"}},
   };
@@ -379,7 +381,7 @@ TEST_F(CaseFileTest, APictureIsRefusedInWords) {
   trigger("fileOpen");
   ASSERT_EQ(answerer.seen().size(), 1u);
   const QString text = answerer.seen().front().text;
-  EXPECT_TRUE(text.contains("not a case document: it is not a text file")) << text.toStdString();
+  EXPECT_TRUE(text.contains("not a text file")) << text.toStdString();
   EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
   EXPECT_TRUE(document().file().isEmpty());
 }
