@@ -100,6 +100,7 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindSweep(m);
   zp::bindHostObject(m);
   zp::bindFit(m);
+  zp::bindCommandLine(m);
   zp::bindCurves(m);
   zp::bindYear(m);
 }

@@ -7,6 +7,7 @@ its PYTHONPATH or installed).
 """
 import json
 import os
+from typing import Any, Optional
 
 import numpy as np
 import pandas as pd
@@ -24,7 +25,9 @@ def _run_partition(base_json, keys, cells, index, jobs):
     return _sweep.result_frame(keys, cells, index, names, rows, infer=False)
 
 
-def sweep(base, table, client=None, partitions=None, jobs=1):
+def sweep(
+    base: _sweep.CaseLike, table: _sweep.Table, client: Any = None, partitions: Optional[int] = None, jobs: int = 1
+) -> pd.DataFrame:
     """Runs the base case once per row of `table` on a Dask cluster.
 
     `base` and `table` are those of ``zelbar.sweep``; the result is the
@@ -88,7 +91,7 @@ def _run_year(document, weather, jobs, units):
     return summary
 
 
-def years(cases, weather, client=None, jobs=1, units=None):
+def years(cases: Any, weather: Any, client: Any = None, jobs: int = 1, units: Optional[str] = None) -> "pd.DataFrame":
     """Runs design alternatives over one or more weather files on a Dask
     cluster: one task per case and file, each as ``zelbar.year`` runs it.
 
