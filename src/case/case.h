@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "case/profiles.h"
+#include "solver/rotor_solver.h"
 #include "toolkit/cancel.h"
 #include "toolkit/convert.h"
 
@@ -103,6 +104,7 @@ struct Case {
   struct Model {
     std::string cellModel;               // an option caption, e.g. "Pellan Type 2"
     std::vector<std::string> isotherms;  // the checked captions
+    std::string energyBalance = "classic";  // the cell step: "classic" or "conserving"
     ModelParameters parameters;
     bool operator==(const Model&) const = default;
   } model;
@@ -136,6 +138,10 @@ std::optional<UnitSystem> parseUnitSystem(std::string_view text);
 // The cell models and the isotherms by caption, in the window's order.
 const std::vector<std::string>& cellModelCaptions();
 const std::vector<std::string>& isothermCaptions();
+// The cell steps by name: "classic", "conserving".
+const std::vector<std::string>& energyBalanceNames();
+std::optional<EnergyBalance> parseEnergyBalance(std::string_view name);
+std::string_view energyBalanceName(EnergyBalance e);
 
 // The design case as the window holds it at its first start (the speed
 // search on); in SI what the window shows after the switch to SI.

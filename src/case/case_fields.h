@@ -32,6 +32,7 @@ enum class Binding {
   CellModel,   // the selected option of the cell models
   Isotherms,   // the checked isotherm boxes
   Volumes,     // the three air volume boxes
+  EnergyBalance,  // the solver's cell step: no control of the window
 };
 
 struct Field {

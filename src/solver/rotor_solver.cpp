@@ -168,8 +168,8 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
 // humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
 // loading-only value is taken once, after the first saturation pressure of
 // the step (where the step's order meets its faults).
-[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
-                                                           std::int16_t& iter, bool interleaved) {
+[[gnu::always_inline]] inline double RotorSolver::loadingChange(Cell& cell, const Pass& pass, double psat,
+                                                               bool interleaved) const {
   const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
   const double k = pass.kRate;
   auto matrixRH = [&] {
@@ -180,12 +180,10 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
     return cell.rhIso;
   };
 
-  double dWd = 0;
   switch (sel.model) {
     case CellModel::Loading: {
       const double wEq = equilibriumLoading(div(pv, psat), false);
-      dWd = (wEq - wd) * k * pass.dt;
-      break;
+      return (wEq - wd) * k * pass.dt;
     }
     case CellModel::VapourPressure:
     case CellModel::HumidityRatio: {
@@ -195,10 +193,8 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
       if (rhEq > RHmax) rhEq = RHmax;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double pvEq = rhEq * psat;
-      if (sel.model == CellModel::HumidityRatio) {
-        dWd = (wa - div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq)) * k * pass.dt;
-        break;
-      }
+      if (sel.model == CellModel::HumidityRatio)
+        return (wa - div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq)) * k * pass.dt;
       // The vapour-pressure law does not take the air in equilibrium; the
       // sequential march takes it all the same and meets its fault where the
       // matrix's pressure reaches the barometric one. A cell stepped with
@@ -208,8 +204,7 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
         div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
       else if (!fp::surelyFiniteQuotient(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq))
         raise(err::kOverflow);
-      dWd = (pv - pvEq) * k * pass.dt;
-      break;
+      return (pv - pvEq) * k * pass.dt;
     }
     case CellModel::Combined: {
       const double wEq = sorbent::eW(div(pv, psat), *sorbent_);
@@ -218,10 +213,16 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
       if (rhEq > 1) rhEq = 1;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double dB = (pv - rhEq * psat) * k * pass.dt;
-      dWd = (dA + dB) / 2;
-      break;
+      return (dA + dB) / 2;
     }
   }
+  return 0;
+}
+
+[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
+                                                           std::int16_t& iter, bool interleaved) {
+  const double wa = cell.wa, wd = cell.wd;
+  double dWd = loadingChange(cell, pass, psat, interleaved);
   double wdNew = fp::checked(wd + dWd);
   if (wdNew < Wmin) wdNew = Wmin;
   if (wdNew > Wmax) wdNew = Wmax;
@@ -253,7 +254,123 @@ double RotorSolver::cellStep(const Pass& pass, int j) {
   return cell.tCell;
 }
 
+namespace {
+
+// Heat capacities of the conserving step, kJ/(kg·K): the matrix by its
+// specific heat, the adsorbed water as liquid water.
+constexpr double kCpLiquidWaterKcal = 1;  // kcal/(kg·K)
+
+}  // namespace
+
+// The cell's water and enthalpy per m² of face are kept: the air that passes
+// (gdt of dry air) and the matrix (RhoMatrix·dx) with its adsorbed water end
+// at one temperature T. For a loading change the balance gives T at once,
+// the air's enthalpy being linear in its temperature; the loading change
+// itself follows the temperature through the law. T is the fixed point of
+// "law at T, then balance": the temperature of the balance falls as T rises
+// (less water is adsorbed, less heat released), so the first two
+// evaluations bracket it and a false-position search with halving narrows
+// the bracket. The step ends with the balance taken on the last loading
+// change, which conserves the energy to round-off whatever the tolerance.
+double RotorSolver::conservingCellStep(const Pass& pass, int j) {
+  Cell cell;
+  cell.j = j;
+  const double wa = Wa[j], wd = Wd[j];
+  cell.wa = wa;
+  cell.wd = wd;
+  cell.pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
+  cell.rhIsoKnown = false;
+  const double airKg = pass.gdt, matrixKg = RhoMatrix * dx;  // per m² of face
+  const double cpMatrix = c.CpMatrix * units::kKJPerKcal, cpWater = kCpLiquidWaterKcal * units::kKJPerKcal;
+  const double energy = airKg * Enthalpy(Ta[j], wa) + matrixKg * (cpMatrix + cpWater * wd) * Td[j];  // kJ/m²
+  // The temperature at which air and cell hold `energy` after the loading
+  // has become wdNew, and the air's humidity then.
+  auto balance = [&](double wdNew, double& waOut) {
+    waOut = wa - div((wdNew - wd) * dx * RhoMatrix, pass.gdt);
+    const double sensible = airKg * (psychro::kCpAirKJ + psychro::kCpVaporKJ * waOut) +
+                            matrixKg * (cpMatrix + cpWater * wdNew);  // kJ/(m²·K)
+    return div(energy - airKg * psychro::kLatentHeat0KJ * waOut, sensible);
+  };
+  double wdNew = wd, waOut = wa;
+  auto evaluate = [&](double t) {  // the balance's temperature less t, after the law at t
+    ++evaluations;
+    wdNew = fp::checked(wd + loadingChange(cell, pass, SatPress(t), false));
+    if (wdNew < Wmin) wdNew = Wmin;
+    if (wdNew > Wmax) wdNew = Wmax;
+    return balance(wdNew, waOut) - t;
+  };
+
+  double unused = 0;
+  double a = balance(wd, unused);  // no water moved
+  double fa = evaluate(a);
+  double b = a + fa;  // the balance's temperature: across the fixed point
+  double fb = fa == 0 ? 0 : evaluate(b);
+  double last = fb;  // the residual of the last evaluation, whose loading the step keeps
+  double checkedWidth = std::abs(b - a);
+  int sinceCheck = 0;
+  for (int n = 2; n < kMaxConservingEvals && std::abs(last) > kConservingTempTolC; ++n) {
+    if (fa * fb > 0) {  // not bracketed yet: a law that does not follow the temperature smoothly
+      a = b;
+      fa = fb;
+      b = a + fa;
+      fb = last = evaluate(b);
+      checkedWidth = std::abs(b - a);
+      continue;
+    }
+    if (std::abs(b - a) <= kConservingTempTolC) break;
+    // False position with the kept end's residual halved (Illinois); a
+    // halving of the bracket when it has not halved in three steps.
+    double t = (a * fb - b * fa) / (fb - fa);
+    if (++sinceCheck == 3) {
+      if (std::abs(b - a) > checkedWidth / 2) t = (a + b) / 2;
+      checkedWidth = std::abs(b - a);
+      sinceCheck = 0;
+    }
+    if (!(std::min(a, b) < t && t < std::max(a, b))) t = (a + b) / 2;
+    last = evaluate(t);
+    if (last * fb > 0) {
+      fa /= 2;
+    } else {
+      a = b;
+      fa = fb;
+    }
+    b = t;
+    fb = last;
+  }
+  WdNew[j] = wdNew;
+  const double tCell = balance(wdNew, waOut);
+  WaOut[j] = waOut;
+  return tCell;
+}
+
+void RotorSolver::marchConserving(const Pass& pass) {
+  const int cells = static_cast<int>(DepthCells);
+  const int steps = static_cast<int>(TimeSteps);
+  double sumT = 0, sumW = 0;
+  for (int i = 0; i < steps; ++i) {
+    Ta[0] = pass.tin;
+    Wa[0] = pass.win;
+    for (int j = 0; j < cells; ++j) leaveCell(j, conservingCellStep(pass, j));
+    endStep(i, TaOut[cells - 1], WaOut[cells - 1], sumT, sumW);
+  }
+  cellIter_ = 1;
+}
+
+RotorSolver::CellStepResult RotorSolver::stepCell(int section, const CellState& in) {
+  const double fraction = section == 1 ? s_->Sect1Fraction : section == 2 ? s_->Sect2Fraction : s_->Sect3Fraction;
+  const double g = section == 1 ? G1 : section == 2 ? G2 : G3;
+  const Pass pass = beginPass(section, g, fraction, in.ta, in.wa);
+  Ta[0] = in.ta;
+  Wa[0] = in.wa;
+  Td[0] = in.td;
+  Wd[0] = in.wd;
+  const double t = energyBalance == EnergyBalance::Conserving ? conservingCellStep(pass, 0) : cellStep(pass, 0);
+  cellIter_ = 1;
+  return {{t, WaOut[0], t, WdNew[0]}, pass.gdt, RhoMatrix * dx};
+}
+
 void RotorSolver::marchSection(const Pass& pass) {
+  if (energyBalance == EnergyBalance::Conserving) return marchConserving(pass);
   if (!interleaveCells) return marchSequential(pass);
   // What a pass changes, to start it again in the sequential order when a
   // cell faults: that order meets the first fault, as the pass's error.
@@ -447,6 +564,7 @@ void RotorSolver::recordCycle(bool balanced) {
   if (balanced) {
     c.temperatureBalance = s_->Tbalance;
     c.moistureBalance = convergenceWbalance_;
+    c.marchEnthalpyBalance = marchEnthalpyBalance();
   }
   record.cycles.push_back(c);
 }
@@ -530,6 +648,19 @@ void RotorSolver::cycleBalances() {
   // 100 % both are the same number).
   const double dW1Unscaled = s_->Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_->Sect1Wi;
   convergenceWbalance_ = div(sumOverSections(dW1Unscaled, dW2, dW3), div(dW2, R2));
+}
+
+std::optional<double> RotorSolver::marchEnthalpyBalance() const {
+  const double h1 = enthalpyChange(s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi, s_->Sect1Tout, sect1WoutUnscaled_);
+  const double h2 = enthalpyChange(s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi, s_->Sect2Tout, s_->Sect2Wout);
+  const double h3 = Enthalpy(s_->Sect3Tout, s_->Sect3Wout) - Enthalpy(s_->Sect3Ti, s_->Sect3Wi);
+  // Plain quotients: the capacity ratios are those the cycle's balances
+  // divided by; a section 2 whose enthalpy hardly changes has no balance.
+  const double perSect2 = h2 / R2;
+  const double sum = s_->Sect3Fraction == 0 ? perSect2 + h1 / R1 : h3 / R3 + h1 / R1 + perSect2;
+  const double balance = sum / perSect2;
+  if (h2 == 0 || !std::isfinite(balance)) return std::nullopt;
+  return balance;
 }
 
 double RotorSolver::sumOverSections(double d1, double d2, double d3) const {
@@ -620,10 +751,20 @@ bool RotorSolver::heatRatio(double tin, double tout, double win, double wout, bo
 }
 
 void RotorSolver::closeBalances() {
+  // The march's own outlet and enthalpy balance, before the closure.
+  marchSect2Tout = s_->Sect2Tout;
+  marchHbalance = marchEnthalpyBalance();
   // Energy closure on section 2: its outlet temperature balances the
-  // temperature changes of the others over the cycle.
-  dT2 = s_->Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
-  s_->Sect2Tout = s_->Sect2Ti + dT2;
+  // temperature changes of the others over the cycle. The conserving step
+  // keeps the march's outlet and reports the closure's difference beside it.
+  const double closedDT2 = s_->Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
+  closureDifference = s_->Sect2Ti + closedDT2 - marchSect2Tout;
+  if (energyBalance == EnergyBalance::Classic) {
+    dT2 = closedDT2;
+    s_->Sect2Tout = s_->Sect2Ti + dT2;
+  } else {
+    dT2 = s_->Sect2Fraction == 0 ? 0 : s_->Sect2Tout - s_->Sect2Ti;
+  }
   TbalSum = sumOverSections(dT1, dT2, dT3);
   s_->Tbalance = div(TbalSum, div(dT2, R2));
   moistureChanges();

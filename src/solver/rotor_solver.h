@@ -22,6 +22,11 @@ inline constexpr double kCycleTempTolC = 0.01;    // process outlet between cycl
 inline constexpr double kCycleWbalTolPct = 0.05;  // moisture balance, %
 inline constexpr double kHeatRatioMinDW = 1e-5;   // below it the heat per water is "n/a"
 inline constexpr int kWavefrontLanes = 4;         // cells of an anti-diagonal stepped together
+// The energy-conserving cell step solves its temperature to this, °C, within
+// a bracket that halves at least every third evaluation; the bound on its
+// evaluations is never met from a bracket narrower than some 10^6 °C.
+inline constexpr double kConservingTempTolC = 1e-7;
+inline constexpr int kMaxConservingEvals = 200;
 
 // Specific heats (BTU/(lb·°F) = kcal/(kg·°C)) and the molar mass ratio.
 struct EngineConstants {
@@ -34,6 +39,20 @@ enum class CellModel : std::uint8_t {
   VapourPressure,  // the vapour pressure difference to the equilibrium of the matrix
   HumidityRatio,   // the humidity ratio difference to the equilibrium of the matrix
   Combined,        // the mean of the loading and vapour-pressure laws
+};
+
+// How a cell step keeps the energy of the air and the matrix.
+enum class EnergyBalance : std::uint8_t {
+  // Air and matrix mix to one temperature, the air leaves at the mix's
+  // enthalpy and the matrix at the air's temperature: the matrix's heat
+  // between the mix and that temperature and the sensible heat of the water
+  // that moves are left out.
+  Classic,
+  // Air, matrix and adsorbed water leave at one temperature that keeps their
+  // enthalpy: the air by the psychrometric enthalpy, the matrix by its
+  // specific heat, the adsorbed water as liquid water, the heat of adsorption
+  // the vapour's enthalpy less that of liquid water at the cell temperature.
+  Conserving,
 };
 
 // The cell model of a model option of the window (0 to 3); the last option
@@ -89,6 +108,14 @@ struct CycleRecord {
   double outletTemperature = 0, outletMoisture = 0;  // the process pass's mean, before the performance factor
   bool balanced = false;                             // the cycle's balances were computed
   double temperatureBalance = 0, moistureBalance = 0;  // fractions; the moisture one of the unscaled outlet
+  std::optional<double> marchEnthalpyBalance;         // fraction, when balanced and section 2's enthalpy changed
+};
+
+// The state of one cell and the air that passes it in one time step, per m²
+// of face (°C, kg/kg), before or after the step.
+struct CellState {
+  double ta = 0, wa = 0;  // air
+  double td = 0, wd = 0;  // matrix temperature and loading
 };
 
 struct RunRecord {
@@ -122,6 +149,10 @@ class RotorSolver {
   // Record the passes of the last cycle and the convergence history into
   // `record` (kept from the last run that had it on).
   bool recording = false;
+  // The cell step of the run's marches. With the conserving step the energy
+  // closure of the third phase leaves the reactivation outlet as the march
+  // gives it.
+  EnergyBalance energyBalance = EnergyBalance::Classic;
 
   // Cell iterations counted so far; it persists for the engine's life and
   // starts at 0 only for the engine's first cell ever.
@@ -139,6 +170,22 @@ class RotorSolver {
   // section with, and section 2's enthalpy change (kJ/kg; 0: no enthalpy
   // balance).
   double Wfinal = 0, dH2 = 0;
+  // The march's own: the reactivation outlet temperature (°C, the mean of
+  // its time steps before any closure), the closure's outlet temperature
+  // less it (°C), and the enthalpy balance of the air streams (the sum over
+  // the sections of their enthalpy change ÷ capacity ratio, over section
+  // 2's; none when section 2's enthalpy does not change).
+  double marchSect2Tout = 0, closureDifference = 0;
+  std::optional<double> marchHbalance;
+
+  // One step of a cell of a section's pass (1 to 3) from the state `in`, by
+  // the run's energy balance, after the first phase of a run; the air and the
+  // matrix leave at one temperature. Counts its evaluations.
+  struct CellStepResult {
+    CellState out;
+    double airKg = 0, matrixKg = 0;  // dry air that passes and matrix, per m² of face
+  };
+  CellStepResult stepCell(int section, const CellState& in);
 
   // Counters of the last run.
   long cycles = 0;
@@ -209,9 +256,18 @@ class RotorSolver {
   // `interleaved` when the cell is stepped with others (a fault there sends
   // the pass to the sequential march).
   bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter, bool interleaved);
+  // The change of the loading (before the loading bounds) that the model's
+  // law gives at the saturation pressure psat (atm) of a temperature.
+  double loadingChange(Cell& cell, const Pass& pass, double psat, bool interleaved) const;
   // One cell (depth index j) of a pass through one time step; returns the
   // common temperature of its air and matrix, °C.
   double cellStep(const Pass& pass, int j);
+  // The same with the energy-conserving step.
+  double conservingCellStep(const Pass& pass, int j);
+  void marchConserving(const Pass& pass);
+  // The enthalpy balance of the air streams' outlets of the cycle (the
+  // process one unscaled), none when section 2's enthalpy does not change.
+  std::optional<double> marchEnthalpyBalance() const;
   // A section pass: every time step through every cell of the depth.
   void marchSection(const Pass& pass);
   void marchSequential(const Pass& pass);
