@@ -16,5 +16,6 @@ Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
 Action addFit(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
+Action addCurves(CLI::App& app);
 
 }  // namespace zelbar::cli

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addRun);
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
+  add(zelbar::cli::addCurves);
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());
