@@ -95,6 +95,13 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     std::snprintf(line, sizeof line, "\n    %-28s %11.2f%%\n    %-28s %11.2f%%\n", "Temperature balance",
                   res.temperatureBalance * 100, "Moisture balance", res.moistureBalance * 100);
     os << line;
+    const cases::MarchResults& m = res.march;
+    std::snprintf(line, sizeof line, "    %-28s %12s\n", "March enthalpy balance",
+                  m.enthalpyBalance ? (fixed(*m.enthalpyBalance * 100, 2) + "%").c_str() : "n/a");
+    os << line;
+    std::snprintf(line, sizeof line, "    %-28s %12.2f %s (closure %+.2f)\n", "March reactivation outlet",
+                  m.reactivationOutletTemperature, u.temperature, m.closureDifference);
+    os << line;
     os << "    " << "Solver: " << r.cycles << " cycles, " << r.evaluations << " cell evaluations in the last run\n";
   }
   os << "\n";

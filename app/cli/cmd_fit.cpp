@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "case/case.h"
+#include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "fit/fit.h"
@@ -50,6 +51,7 @@ Action addFit(CLI::App& app) {
     unsigned jobs = 0;
     int maxIterations = fit::Options{}.maxIterations;
     double maxSeconds = fit::Options{}.maxSeconds;
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("--base", opt->base, "Base case file (JSON) with the speed fixed (rotor.search false)")->required();
@@ -65,6 +67,7 @@ Action addFit(CLI::App& app) {
       ->delimiter(',');
   sub->add_option("-o,--output", opt->output, "Calibrated case file: the base with the fitted values");
   sub->add_option("--report", opt->report, "Report file (JSON)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("-j,--jobs", opt->jobs, "Engines working side by side (default: the number of cores)")
       ->check(CLI::PositiveNumber);
   sub->add_option("--max-iterations", opt->maxIterations, "Iterations of the solver at most (default: 30)")
@@ -76,7 +79,7 @@ Action addFit(CLI::App& app) {
     std::vector<fit::Point> points;
     std::vector<fit::Parameter> params;
     try {
-      base = cases::readCaseFile(opt->base);
+      base = withEnergyBalance(cases::readCaseFile(opt->base), opt->energyBalance);
       params = fit::parseParameters(opt->params, base);
       points = fit::readPoints(base, readTable(opt->points), opt->points);
     } catch (const cases::CaseError& e) {

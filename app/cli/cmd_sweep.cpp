@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "atomic_file.h"
+#include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
@@ -101,6 +102,7 @@ Action addSweep(CLI::App& app) {
     std::string base;
     std::string output;
     unsigned jobs = defaultJobs();
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->cases,
@@ -115,6 +117,7 @@ Action addSweep(CLI::App& app) {
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
                        "Engines working side by side, 1 to " + std::to_string(kMaxJobs) +
                            " (default: the number of cores)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   return [opt]() {
     SweepTable table;
     std::optional<BaseSweep> based;
@@ -124,7 +127,7 @@ Action addSweep(CLI::App& app) {
       if (opt->base.empty())
         table = parseSweepCsv(text.text, opt->cases);
       else
-        based = parseBaseSweep(opt->base, text.text, opt->cases);
+        based = parseBaseSweep(opt->base, text.text, opt->cases, opt->energyBalance);
     } catch (const SweepFileError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;

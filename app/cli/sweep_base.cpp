@@ -2,16 +2,18 @@
 
 #include <new>
 
+#include "case_options.h"
 #include "case_output.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cli {
 
-BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source) {
+BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source,
+                         const std::optional<std::string>& energyBalance) {
   BaseSweep sweep;
   sweep.source = source;
   try {
-    sweep.base = cases::readCaseFile(baseFile);
+    sweep.base = withEnergyBalance(cases::readCaseFile(baseFile), energyBalance);
   } catch (const cases::CaseError& e) {
     throw SweepFileError(e.what());
   }

@@ -237,12 +237,22 @@ struct SectionResult {
   std::optional<double> outletRh;           // %, process and reactivation only
 };
 
+// The march's own figures, before the energy closure: with the classic
+// cell step the reported reactivation outlet temperature is the closure's,
+// with the conserving one the march's.
+struct MarchResults {
+  double reactivationOutletTemperature = 0;  // °F / °C, the mean over the pass's time steps
+  double closureDifference = 0;              // °F / °C: the closure's outlet temperature less the march's
+  std::optional<double> enthalpyBalance;     // fraction; none when the reactivation air's enthalpy does not change
+};
+
 struct Results {
   double rotorSpeed = 0;  // rev/h
   double temperatureBalance = 0, moistureBalance = 0;
   std::optional<double> enthalpyBalance;  // none where the window shows "n/a"
   SectionResult process, reactivation;
   std::optional<SectionResult> purge;  // when its share is above 0
+  MarchResults march;
 };
 
 struct Trial {

@@ -377,9 +377,9 @@ void RotorSolver::marchSection(const Pass& pass) {
   struct Saved {
     Profile wd, wdNew, wa, waOut, ta, taOut, td, tdNew;
     std::int16_t cellIter;
-    double passTout, passWout;
+    double passTout, passWout, passHout;
   };
-  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
+  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout, passHout_};
   try {
     marchWavefront(pass);
   } catch (const RuntimeError&) {
@@ -394,6 +394,7 @@ void RotorSolver::marchSection(const Pass& pass) {
     cellIter_ = saved.cellIter;
     s_->PassTout = saved.passTout;
     s_->PassWout = saved.passWout;
+    passHout_ = saved.passHout;
     marchSequential(pass);
   }
 }
@@ -417,6 +418,7 @@ void RotorSolver::marchSection(const Pass& pass) {
   sumW += wOut;
   s_->PassTout = sumT / TimeSteps;
   s_->PassWout = sumW / TimeSteps;
+  passHout_ += Enthalpy(tOut, wOut) / TimeSteps;
   if (recording && step < kProfileSize) {
     stepTout_[step] = tOut;
     stepWout_[step] = wOut;
@@ -581,6 +583,7 @@ RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction,
   tSect = div(fraction, s_->RPH);
   dt = div(tSect, TimeSteps);
   s_->PassTout = s_->PassWout = 0;
+  passHout_ = 0;
   Ta[0] = tin;
   Wa[0] = win;
   Rcur = div(dx * RhoMatrix, dt * g);
@@ -598,6 +601,7 @@ RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction,
 
 void RotorSolver::runPass(const Pass& pass) {
   marchSection(pass);
+  sectHout_[pass.section - 1] = passHout_;
   if (recording) recordPass(pass);
 }
 
@@ -651,9 +655,12 @@ void RotorSolver::cycleBalances() {
 }
 
 std::optional<double> RotorSolver::marchEnthalpyBalance() const {
-  const double h1 = enthalpyChange(s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi, s_->Sect1Tout, sect1WoutUnscaled_);
-  const double h2 = enthalpyChange(s_->Sect2Fraction, s_->Sect2Ti, s_->Sect2Wi, s_->Sect2Tout, s_->Sect2Wout);
-  const double h3 = Enthalpy(s_->Sect3Tout, s_->Sect3Wout) - Enthalpy(s_->Sect3Ti, s_->Sect3Wi);
+  // Each stream's outlet enthalpy is the mean over its pass of the air's
+  // (the enthalpy of the mean state differs from it by the spread of the
+  // outlet temperature with the outlet humidity).
+  const double h1 = s_->Sect1Fraction == 0 ? 0 : sectHout_[0] - Enthalpy(s_->Sect1Ti, s_->Sect1Wi);
+  const double h2 = s_->Sect2Fraction == 0 ? 0 : sectHout_[1] - Enthalpy(s_->Sect2Ti, s_->Sect2Wi);
+  const double h3 = s_->Sect3Fraction == 0 ? 0 : sectHout_[2] - Enthalpy(s_->Sect3Ti, s_->Sect3Wi);
   // Plain quotients: the capacity ratios are those the cycle's balances
   // divided by; a section 2 whose enthalpy hardly changes has no balance.
   const double perSect2 = h2 / R2;

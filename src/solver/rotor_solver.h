@@ -310,6 +310,10 @@ class RotorSolver {
   double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
   double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
   Profile stepTout_{}, stepWout_{};  // the pass's outlet after each time step, while recording
+  // The time mean of the enthalpy of the air leaving the last pass and the
+  // last pass of each section, kJ/kg dry air: what the air streams carry out.
+  double passHout_ = 0;
+  std::array<double, 3> sectHout_{};
   // ln of the maximum loading for the Freundlich isotherm, taken once a run
   // where it cannot fault; else every cell takes it and meets its fault.
   std::optional<double> logMaxLoading_;
