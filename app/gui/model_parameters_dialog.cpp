@@ -39,6 +39,13 @@ ModelParametersDialog::ModelParametersDialog(Session& session, QWidget* parent) 
     addFrame(*frame, *grid);
     layout->addWidget(group);
   }
+  conserving_ = new QCheckBox("Energy-conserving cell step", this);
+  conserving_->setObjectName("energyBalanceConserving");
+  conserving_->setToolTip(
+      "Air, matrix and adsorbed water leave each cell step at one temperature that keeps their enthalpy; "
+      "the reactivation outlet is then the march's own. Off: the classic step and its energy closure.");
+  conserving_->setChecked(w.solver.energyBalance == EnergyBalance::Conserving);
+  layout->addWidget(conserving_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &ModelParametersDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &ModelParametersDialog::reject);
@@ -139,6 +146,11 @@ void ModelParametersDialog::accept() {
       } else {
         static_cast<ui::CheckBox*>(r.control)->click();
       }
+      changed = true;
+    }
+    const EnergyBalance step = conserving_->isChecked() ? EnergyBalance::Conserving : EnergyBalance::Classic;
+    if (w.solver.energyBalance != step) {
+      w.solver.energyBalance = step;
       changed = true;
     }
     if (changed) w.markStale();
