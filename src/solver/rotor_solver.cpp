@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
@@ -272,75 +273,101 @@ constexpr double kCpLiquidWaterKcal = 1;  // kcal/(kg·K)
 // evaluations bracket it and a false-position search with halving narrows
 // the bracket. The step ends with the balance taken on the last loading
 // change, which conserves the energy to round-off whatever the tolerance.
-double RotorSolver::conservingCellStep(const Pass& pass, int j) {
-  Cell cell;
+void RotorSolver::beginConserving(ConservingCell& cell, const Pass& pass, int j, double ta, double wa, double td,
+                                  double wd) const {
   cell.j = j;
-  const double wa = Wa[j], wd = Wd[j];
   cell.wa = wa;
   cell.wd = wd;
   cell.pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
   cell.rhIsoKnown = false;
-  const double airKg = pass.gdt, matrixKg = RhoMatrix * dx;  // per m² of face
   const double cpMatrix = c.CpMatrix * units::kKJPerKcal, cpWater = kCpLiquidWaterKcal * units::kKJPerKcal;
-  const double energy = airKg * Enthalpy(Ta[j], wa) + matrixKg * (cpMatrix + cpWater * wd) * Td[j];  // kJ/m²
-  // The temperature at which air and cell hold `energy` after the loading
-  // has become wdNew, and the air's humidity then.
-  auto balance = [&](double wdNew, double& waOut) {
-    waOut = wa - div((wdNew - wd) * dx * RhoMatrix, pass.gdt);
-    const double sensible = airKg * (psychro::kCpAirKJ + psychro::kCpVaporKJ * waOut) +
-                            matrixKg * (cpMatrix + cpWater * wdNew);  // kJ/(m²·K)
-    return div(energy - airKg * psychro::kLatentHeat0KJ * waOut, sensible);
-  };
-  double wdNew = wd, waOut = wa;
-  auto evaluate = [&](double t) {  // the balance's temperature less t, after the law at t
-    ++evaluations;
-    wdNew = fp::checked(wd + loadingChange(cell, pass, SatPress(t), false));
-    if (wdNew < Wmin) wdNew = Wmin;
-    if (wdNew > Wmax) wdNew = Wmax;
-    return balance(wdNew, waOut) - t;
-  };
-
+  cell.energy = pass.gdt * Enthalpy(ta, wa) + RhoMatrix * dx * (cpMatrix + cpWater * wd) * td;
+  cell.evaluated = 0;
+  cell.bracketing = false;
+  cell.sinceCheck = 0;
   double unused = 0;
-  double a = balance(wd, unused);  // no water moved
-  double fa = evaluate(a);
-  double b = a + fa;  // the balance's temperature: across the fixed point
-  double fb = fa == 0 ? 0 : evaluate(b);
-  double last = fb;  // the residual of the last evaluation, whose loading the step keeps
-  double checkedWidth = std::abs(b - a);
-  int sinceCheck = 0;
-  for (int n = 2; n < kMaxConservingEvals && std::abs(last) > kConservingTempTolC; ++n) {
-    if (fa * fb > 0) {  // not bracketed yet: a law that does not follow the temperature smoothly
-      a = b;
-      fa = fb;
-      b = a + fa;
-      fb = last = evaluate(b);
-      checkedWidth = std::abs(b - a);
-      continue;
+  cell.a = balanceTemperature(cell, pass, wd, unused);  // no water moved
+  cell.tGuess = cell.a;
+}
+
+// The temperature at which the air and the cell hold the cell's energy once
+// the loading has become wdNew, and the air's humidity then.
+[[gnu::always_inline]] inline double RotorSolver::balanceTemperature(const ConservingCell& cell, const Pass& pass,
+                                                                      double wdNew, double& waOut) const {
+  const double airKg = pass.gdt, matrixKg = RhoMatrix * dx;
+  const double cpMatrix = c.CpMatrix * units::kKJPerKcal, cpWater = kCpLiquidWaterKcal * units::kKJPerKcal;
+  waOut = cell.wa - div((wdNew - cell.wd) * dx * RhoMatrix, pass.gdt);
+  const double sensible =
+      airKg * (psychro::kCpAirKJ + psychro::kCpVaporKJ * waOut) + matrixKg * (cpMatrix + cpWater * wdNew);  // kJ/(m²·K)
+  return div(cell.energy - airKg * psychro::kLatentHeat0KJ * waOut, sensible);
+}
+
+[[gnu::always_inline]] inline bool RotorSolver::settleConserving(ConservingCell& cell, const Pass& pass, double psat,
+                                                                  bool interleaved) {
+  double wdNew = fp::checked(cell.wd + loadingChange(cell, pass, psat, interleaved));
+  if (wdNew < Wmin) wdNew = Wmin;
+  if (wdNew > Wmax) wdNew = Wmax;
+  double waOut = 0;
+  const double r = balanceTemperature(cell, pass, wdNew, waOut) - cell.tGuess;
+  cell.wdNew = wdNew;
+  cell.last = r;
+  ++cell.evaluated;
+  if (!cell.bracketing) {  // at the temperature of no water moved
+    cell.fa = r;
+    cell.b = cell.a + r;  // the balance's temperature: across the fixed point
+    cell.checkedWidth = std::abs(r);
+    cell.bracketing = true;
+    cell.tGuess = cell.b;
+    if (r != 0) return false;
+  } else if (cell.evaluated == 2 || cell.fa * cell.fb > 0) {
+    cell.fb = r;  // at the end b
+  } else {  // at a point inside the bracket
+    if (r * cell.fb > 0) {
+      cell.fa /= 2;
+    } else {
+      cell.a = cell.b;
+      cell.fa = cell.fb;
     }
-    if (std::abs(b - a) <= kConservingTempTolC) break;
+    cell.b = cell.tGuess;
+    cell.fb = r;
+  }
+  // The next temperature, unless the step is done.
+  bool done = r == 0 || !(std::abs(r) > kConservingTempTolC) || cell.evaluated >= kMaxConservingEvals;
+  if (!done && cell.fa * cell.fb > 0) {  // not bracketed yet: a law that does not follow the temperature smoothly
+    cell.a = cell.b;
+    cell.fa = cell.fb;
+    cell.b = cell.a + cell.fa;
+    cell.checkedWidth = std::abs(cell.b - cell.a);
+    cell.tGuess = cell.b;
+    return false;
+  }
+  const double a = cell.a, b = cell.b;
+  if (!done && std::abs(b - a) <= kConservingTempTolC) done = true;
+  if (!done) {
     // False position with the kept end's residual halved (Illinois); a
     // halving of the bracket when it has not halved in three steps.
-    double t = (a * fb - b * fa) / (fb - fa);
-    if (++sinceCheck == 3) {
-      if (std::abs(b - a) > checkedWidth / 2) t = (a + b) / 2;
-      checkedWidth = std::abs(b - a);
-      sinceCheck = 0;
+    double t = (a * cell.fb - b * cell.fa) / (cell.fb - cell.fa);
+    if (++cell.sinceCheck == 3) {
+      if (std::abs(b - a) > cell.checkedWidth / 2) t = (a + b) / 2;
+      cell.checkedWidth = std::abs(b - a);
+      cell.sinceCheck = 0;
     }
     if (!(std::min(a, b) < t && t < std::max(a, b))) t = (a + b) / 2;
-    last = evaluate(t);
-    if (last * fb > 0) {
-      fa /= 2;
-    } else {
-      a = b;
-      fa = fb;
-    }
-    b = t;
-    fb = last;
+    cell.tGuess = t;
+    return false;
   }
-  WdNew[j] = wdNew;
-  const double tCell = balance(wdNew, waOut);
-  WaOut[j] = waOut;
-  return tCell;
+  WdNew[cell.j] = wdNew;
+  cell.tCell = balanceTemperature(cell, pass, wdNew, waOut);
+  WaOut[cell.j] = waOut;
+  return true;
+}
+
+double RotorSolver::conservingCellStep(const Pass& pass, int j) {
+  ConservingCell cell;
+  beginConserving(cell, pass, j, Ta[j], Wa[j], Td[j], Wd[j]);
+  do ++evaluations;
+  while (!settleConserving(cell, pass, SatPress(cell.tGuess), false));
+  return cell.tCell;
 }
 
 void RotorSolver::marchConserving(const Pass& pass) {
@@ -370,8 +397,15 @@ RotorSolver::CellStepResult RotorSolver::stepCell(int section, const CellState& 
 }
 
 void RotorSolver::marchSection(const Pass& pass) {
-  if (energyBalance == EnergyBalance::Conserving) return marchConserving(pass);
+  // The step is chosen once a pass, outside the cells' loops.
+  if (energyBalance == EnergyBalance::Conserving)
+    return interleaveCells ? marchInterleaved<ConservingCell>(pass) : marchConserving(pass);
   if (!interleaveCells) return marchSequential(pass);
+  marchInterleaved<Cell>(pass);
+}
+
+template <class StepCell>
+void RotorSolver::marchInterleaved(const Pass& pass) {
   // What a pass changes, to start it again in the sequential order when a
   // cell faults: that order meets the first fault, as the pass's error.
   struct Saved {
@@ -381,7 +415,7 @@ void RotorSolver::marchSection(const Pass& pass) {
   };
   const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout, passHout_};
   try {
-    marchWavefront(pass);
+    marchWavefront<StepCell>(pass);
   } catch (const RuntimeError&) {
     Wd = saved.wd;
     WdNew = saved.wdNew;
@@ -395,7 +429,10 @@ void RotorSolver::marchSection(const Pass& pass) {
     s_->PassTout = saved.passTout;
     s_->PassWout = saved.passWout;
     passHout_ = saved.passHout;
-    marchSequential(pass);
+    if constexpr (std::is_same_v<StepCell, ConservingCell>)
+      marchConserving(pass);
+    else
+      marchSequential(pass);
   }
 }
 
@@ -448,11 +485,18 @@ void RotorSolver::marchSequential(const Pass& pass) {
 // of different cells overlap; a lane that finishes its step takes the next
 // step not yet taken. The steps finish in their order, which is the order of
 // the outlet sums.
+template <class StepCell>
 void RotorSolver::marchWavefront(const Pass& pass) {
   static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
+  constexpr bool conserving = std::is_same_v<StepCell, ConservingCell>;
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
-  if (cells <= 0 || steps <= 0) return marchSequential(pass);
+  if (cells <= 0 || steps <= 0) {
+    if constexpr (conserving)
+      return marchConserving(pass);
+    else
+      return marchSequential(pass);
+  }
 
   struct Lane {
     int step = -1;  // the time step it marches; -1: none left
@@ -460,7 +504,7 @@ void RotorSolver::marchWavefront(const Pass& pass) {
     bool busy = false;
     double ta = 0, wa = 0;  // air entering its next cell
     std::int16_t iter = 1;
-    Cell cell;
+    StepCell cell;
   };
   std::array<Lane, kWavefrontLanes> lanes;
   for (int k = 0; k < kWavefrontLanes && k < steps; ++k) {
@@ -485,7 +529,10 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       if (lane.step < 0 || lane.busy) continue;
       const Lane& before = lanes[(k + kWavefrontLanes - 1) % kWavefrontLanes];
       if (lane.step > 0 && before.step == lane.step - 1 && before.j <= lane.j) continue;
-      beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      if constexpr (conserving)
+        beginConserving(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      else
+        beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
       lane.busy = true;
     }
     // One evaluation of every cell in progress, the saturation pressures of
@@ -511,7 +558,10 @@ void RotorSolver::marchWavefront(const Pass& pass) {
     std::array<bool, kWavefrontLanes> done{};
     for (int b = 0; b < nBusy; ++b) {
       Lane& lane = lanes[busy[b]];
-      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter, true);
+      if constexpr (conserving)
+        done[busy[b]] = settleConserving(lane.cell, pass, psat[b], true);
+      else
+        done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter, true);
     }
     evals += nBusy;
     // Settled cells pass their air on and leave their matrix.

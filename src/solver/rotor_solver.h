@@ -240,6 +240,18 @@ class RotorSolver {
     double tCell = 0;  // the settled temperature, °C
   };
 
+  // A cell of the conserving step while its temperature is solved: its
+  // enthalpy, and the bracket of the fixed point of "law at T, then balance".
+  struct ConservingCell : Cell {
+    double energy = 0;              // air, matrix and adsorbed water before the step, kJ/m²
+    double a = 0, fa = 0, b = 0, fb = 0;  // the bracket's ends (°C) and their residuals (°C)
+    double last = 0;                // the residual of the last evaluation
+    double checkedWidth = 0;        // the bracket's width when last checked, °C
+    int sinceCheck = 0, evaluated = 0;
+    bool bracketing = false;        // the first evaluation is done
+    double wdNew = 0;               // the loading of the last evaluation
+  };
+
   double equilibriumLoading(double rh, bool adsorbHeat) const;
   double loadingIsotherm(double wd) const;
   // Sum over the sections of a change ÷ capacity ratio, in the order the
@@ -262,7 +274,13 @@ class RotorSolver {
   // One cell (depth index j) of a pass through one time step; returns the
   // common temperature of its air and matrix, °C.
   double cellStep(const Pass& pass, int j);
-  // The same with the energy-conserving step.
+  // The same with the energy-conserving step: the cell begun, each
+  // evaluation at its guess (true when the step ends, the cell's outlet then
+  // written), the temperature of the balance after a loading change.
+  void beginConserving(ConservingCell& cell, const Pass& pass, int j, double ta, double wa, double td,
+                       double wd) const;
+  bool settleConserving(ConservingCell& cell, const Pass& pass, double psat, bool interleaved);
+  double balanceTemperature(const ConservingCell& cell, const Pass& pass, double wdNew, double& waOut) const;
   double conservingCellStep(const Pass& pass, int j);
   void marchConserving(const Pass& pass);
   // The enthalpy balance of the air streams' outlets of the cycle (the
@@ -270,6 +288,9 @@ class RotorSolver {
   std::optional<double> marchEnthalpyBalance() const;
   // A section pass: every time step through every cell of the depth.
   void marchSection(const Pass& pass);
+  // The pass interleaved, and in the sequential order when a cell faults.
+  template <class StepCell>
+  void marchInterleaved(const Pass& pass);
   void marchSequential(const Pass& pass);
   void leaveCell(int j, double tCell);
   void endStep(int step, double tOut, double wOut, double& sumT, double& sumW);
@@ -277,6 +298,7 @@ class RotorSolver {
   // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
   // operations in the sequential order. A fault leaves the profiles partly
   // advanced.
+  template <class StepCell>
   void marchWavefront(const Pass& pass);
   void reverseProfiles();
   // The pass that just ended into the record (recording on).

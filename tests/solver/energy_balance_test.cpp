@@ -135,3 +135,35 @@ TEST(ClassicCellStep, ShowsItsKnownImbalance) {
 
 }  // namespace
 }  // namespace zelbar
+
+namespace zelbar {
+namespace {
+
+// The conserving step with the cells of an anti-diagonal stepped together
+// gives every number and count of the march one cell after the other, for
+// every cell model; the march's enthalpy balance then closes where the
+// classic one leaves some 40 % of the reactivation air's enthalpy change.
+TEST(ConservingMarch, InterleavedEqualsSequentialAndTheEnthalpyBalanceCloses) {
+  for (const Selection& sel : everySelection()) {
+    const std::string what = "model " + std::to_string(sel.model) + ", isotherm " + std::to_string(sel.isotherms.back());
+    Engine interleaved, sequential;
+    for (Engine* e : {&interleaved, &sequential}) {
+      startRun(*e, sel);
+      e->frmMain.solver.energyBalance = EnergyBalance::Conserving;
+    }
+    sequential.frmMain.solver.interleaveCells = false;
+    interleaved.frmMain.OptimizeRPH();
+    sequential.frmMain.OptimizeRPH();
+    const RotorSolver &a = interleaved.frmMain.solver, &b = sequential.frmMain.solver;
+    EXPECT_EQ(interleaved.state, sequential.state) << what;
+    EXPECT_EQ(a.evaluations, b.evaluations) << what;
+    EXPECT_EQ(a.cycles, b.cycles) << what;
+    ASSERT_TRUE(a.marchHbalance) << what;
+    EXPECT_LT(std::abs(*a.marchHbalance), 0.005) << what;
+    // The reported reactivation outlet is the march's; the closure only beside it.
+    EXPECT_EQ(interleaved.state.Sect2Tout, a.marchSect2Tout) << what;
+  }
+}
+
+}  // namespace
+}  // namespace zelbar
