@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "solver/rotor_solver.h"
