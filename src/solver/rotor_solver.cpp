@@ -370,19 +370,6 @@ double RotorSolver::conservingCellStep(const Pass& pass, int j) {
   return cell.tCell;
 }
 
-void RotorSolver::marchConserving(const Pass& pass) {
-  const int cells = static_cast<int>(DepthCells);
-  const int steps = static_cast<int>(TimeSteps);
-  double sumT = 0, sumW = 0;
-  for (int i = 0; i < steps; ++i) {
-    Ta[0] = pass.tin;
-    Wa[0] = pass.win;
-    for (int j = 0; j < cells; ++j) leaveCell(j, conservingCellStep(pass, j));
-    endStep(i, TaOut[cells - 1], WaOut[cells - 1], sumT, sumW);
-  }
-  cellIter_ = 1;
-}
-
 RotorSolver::CellStepResult RotorSolver::stepCell(int section, const CellState& in) {
   const double fraction = section == 1 ? s_->Sect1Fraction : section == 2 ? s_->Sect2Fraction : s_->Sect3Fraction;
   const double g = section == 1 ? G1 : section == 2 ? G2 : G3;
@@ -399,8 +386,8 @@ RotorSolver::CellStepResult RotorSolver::stepCell(int section, const CellState& 
 void RotorSolver::marchSection(const Pass& pass) {
   // The step is chosen once a pass, outside the cells' loops.
   if (energyBalance == EnergyBalance::Conserving)
-    return interleaveCells ? marchInterleaved<ConservingCell>(pass) : marchConserving(pass);
-  if (!interleaveCells) return marchSequential(pass);
+    return interleaveCells ? marchInterleaved<ConservingCell>(pass) : marchSequential<ConservingCell>(pass);
+  if (!interleaveCells) return marchSequential<Cell>(pass);
   marchInterleaved<Cell>(pass);
 }
 
@@ -429,10 +416,7 @@ void RotorSolver::marchInterleaved(const Pass& pass) {
     s_->PassTout = saved.passTout;
     s_->PassWout = saved.passWout;
     passHout_ = saved.passHout;
-    if constexpr (std::is_same_v<StepCell, ConservingCell>)
-      marchConserving(pass);
-    else
-      marchSequential(pass);
+    marchSequential<StepCell>(pass);
   }
 }
 
@@ -462,7 +446,9 @@ void RotorSolver::marchInterleaved(const Pass& pass) {
   }
 }
 
+template <class StepCell>
 void RotorSolver::marchSequential(const Pass& pass) {
+  constexpr bool conserving = std::is_same_v<StepCell, ConservingCell>;
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
   double sumT = 0, sumW = 0;
@@ -470,12 +456,13 @@ void RotorSolver::marchSequential(const Pass& pass) {
     Ta[0] = pass.tin;
     Wa[0] = pass.win;
     for (int j = 0; j < cells; ++j) {
-      const double tCell = cellStep(pass, j);
+      const double tCell = conserving ? conservingCellStep(pass, j) : cellStep(pass, j);
       cellIter_ = 1;
       leaveCell(j, tCell);
     }
     endStep(i, TaOut[cells - 1], WaOut[cells - 1], sumT, sumW);
   }
+  if constexpr (conserving) cellIter_ = 1;  // the classic step's count is not taken
 }
 
 // Cell (i, j) takes the air of (i, j - 1) and the matrix of (i - 1, j). Each
@@ -491,12 +478,7 @@ void RotorSolver::marchWavefront(const Pass& pass) {
   constexpr bool conserving = std::is_same_v<StepCell, ConservingCell>;
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
-  if (cells <= 0 || steps <= 0) {
-    if constexpr (conserving)
-      return marchConserving(pass);
-    else
-      return marchSequential(pass);
-  }
+  if (cells <= 0 || steps <= 0) return marchSequential<StepCell>(pass);
 
   struct Lane {
     int step = -1;  // the time step it marches; -1: none left

@@ -282,7 +282,6 @@ class RotorSolver {
   bool settleConserving(ConservingCell& cell, const Pass& pass, double psat, bool interleaved);
   double balanceTemperature(const ConservingCell& cell, const Pass& pass, double wdNew, double& waOut) const;
   double conservingCellStep(const Pass& pass, int j);
-  void marchConserving(const Pass& pass);
   // The enthalpy balance of the air streams' outlets of the cycle (the
   // process one unscaled), none when section 2's enthalpy does not change.
   std::optional<double> marchEnthalpyBalance() const;
@@ -291,6 +290,7 @@ class RotorSolver {
   // The pass interleaved, and in the sequential order when a cell faults.
   template <class StepCell>
   void marchInterleaved(const Pass& pass);
+  template <class StepCell>
   void marchSequential(const Pass& pass);
   void leaveCell(int j, double tCell);
   void endStep(int step, double tOut, double wOut, double& sumT, double& sumW);
