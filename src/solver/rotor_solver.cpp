@@ -257,9 +257,9 @@ double RotorSolver::cellStep(const Pass& pass, int j) {
 
 namespace {
 
-// Heat capacities of the conserving step, kJ/(kg·K): the matrix by its
-// specific heat, the adsorbed water as liquid water.
-constexpr double kCpLiquidWaterKcal = 1;  // kcal/(kg·K)
+// The specific heat of the adsorbed water in the conserving step, that of
+// liquid water, kcal/(kg·K).
+constexpr double kCpLiquidWaterKcal = 1;
 
 }  // namespace
 
@@ -309,8 +309,6 @@ void RotorSolver::beginConserving(ConservingCell& cell, const Pass& pass, int j,
   if (wdNew > Wmax) wdNew = Wmax;
   double waOut = 0;
   const double r = balanceTemperature(cell, pass, wdNew, waOut) - cell.tGuess;
-  cell.wdNew = wdNew;
-  cell.last = r;
   ++cell.evaluated;
   if (!cell.bracketing) {  // at the temperature of no water moved
     cell.fa = r;

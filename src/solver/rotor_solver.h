@@ -245,11 +245,9 @@ class RotorSolver {
   struct ConservingCell : Cell {
     double energy = 0;              // air, matrix and adsorbed water before the step, kJ/m²
     double a = 0, fa = 0, b = 0, fb = 0;  // the bracket's ends (°C) and their residuals (°C)
-    double last = 0;                // the residual of the last evaluation
     double checkedWidth = 0;        // the bracket's width when last checked, °C
     int sinceCheck = 0, evaluated = 0;
     bool bracketing = false;        // the first evaluation is done
-    double wdNew = 0;               // the loading of the last evaluation
   };
 
   double equilibriumLoading(double rh, bool adsorbHeat) const;
