@@ -20,4 +20,24 @@ inline void addUnitsOption(CLI::App* sub, std::optional<cases::UnitSystem>& unit
       ->type_name("ip|si");
 }
 
+// --energy-balance classic|conserving: the cell step of the runs, in place
+// of the case's model.energy_balance.
+inline void addEnergyBalanceOption(CLI::App* sub, std::optional<std::string>& choice) {
+  sub->add_option_function<std::string>(
+         "--energy-balance",
+         [&choice](const std::string& text) {
+           if (!cases::parseEnergyBalance(text))
+             throw CLI::ValidationError("--energy-balance", "must be classic or conserving, not \"" + text + "\"");
+           choice = text;
+         },
+         "Cell step: classic (the default of a case) or conserving, in place of the case's model.energy_balance")
+      ->type_name("classic|conserving");
+}
+
+// The case with the step that --energy-balance chose, if it chose one.
+inline cases::Case withEnergyBalance(cases::Case c, const std::optional<std::string>& choice) {
+  if (choice) c.model.energyBalance = *choice;
+  return c;
+}
+
 }  // namespace zelbar::cli

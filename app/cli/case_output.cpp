@@ -89,9 +89,16 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     row(std::string("Pressure drop, ") + u.pressure,
         [](const SR& s) { return std::optional(s.pressureDrop); }, r.units == cases::UnitSystem::SI ? 0 : 2);
     row("Outlet RH, %", [](const SR& s) { return s.outletRh; }, 1, false);
+    const cases::MarchResults& m = res.march;
+    const std::string closure = (m.closureDifference >= 0 ? "+" : "") + fixed(m.closureDifference, 2);
     os << "\n"
        << tableRow(layout, "Temperature balance", {fixed(res.temperatureBalance * 100, 2) + "%"}) << "\n"
-       << tableRow(layout, "Moisture balance", {fixed(res.moistureBalance * 100, 2) + "%"}) << "\n";
+       << tableRow(layout, "Moisture balance", {fixed(res.moistureBalance * 100, 2) + "%"}) << "\n"
+       << tableRow(layout, "March enthalpy balance",
+                   {m.enthalpyBalance ? fixed(*m.enthalpyBalance * 100, 2) + "%" : "n/a"}) << "\n"
+       << tableRow(layout, "March reactivation outlet",
+                   {fixed(m.reactivationOutletTemperature, 2) + " " + u.temperature + " (closure " + closure + ")"})
+       << "\n";
     os << "    " << "Solver: " << r.cycles << " cycles, " << r.evaluations << " cell evaluations in the last run\n";
   }
   os << "\n";

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ struct Outcome {
   int errorNumber = 0;
   std::string errorDescription;
   long cycles = 0, evaluations = 0;
+  // The march's own reactivation outlet (°F), the closure's outlet less it
+  // (°F) and the enthalpy balance of its air streams (fraction).
+  double marchSect2ToutF = 0, closureDifferenceF = 0;
+  std::optional<double> marchHbalance;
   std::vector<std::pair<double, double>> trials;  // rev/h, gr/lb
   std::vector<std::string> messages;
 };
@@ -179,6 +184,10 @@ Outcome runCall(Engine& engine, clsZelbar& instance, const Call& call) {
   out.oError = instance.oError;
   out.cycles = engine.frmMain.solver.cycles;
   out.evaluations = engine.frmMain.solver.evaluations;
+  const RotorSolver& solver = engine.frmMain.solver;
+  out.marchSect2ToutF = units::fahrenheitFromCelsius(solver.marchSect2Tout);
+  out.closureDifferenceF = solver.closureDifference * 1.8;
+  out.marchHbalance = solver.marchHbalance;
   for (const auto& [rph, w] : engine.frmMain.trials) out.trials.emplace_back(rph, w * units::kGrainsPerLb);
   for (size_t i = shownBefore; i < recorder.shown.size(); ++i) out.messages.push_back(recorder.shown[i].prompt);
   return out;
@@ -206,6 +215,10 @@ json toJson(const Outcome& o) {
       j[p.name] = o.outputs.at(p.name);
   }
   j["error"] = o.failed ? json{{"number", o.errorNumber}, {"description", o.errorDescription}} : json(nullptr);
+  j["march"] = o.failed ? json(nullptr)
+                        : json{{"reactivation_outlet_temperature", o.marchSect2ToutF},
+                               {"closure_difference", o.closureDifferenceF},
+                               {"enthalpy_balance", o.marchHbalance ? json(*o.marchHbalance) : json(nullptr)}};
   j["cycles"] = o.cycles;
   j["evaluations"] = o.evaluations;
   j["trials"] = json::array();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "case/case.h"
+#include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "curves/curve_fit.h"
@@ -70,6 +71,7 @@ Action addCurves(CLI::App& app) {
     std::string form, format = "json", design = "lhs";
     std::string output;
     unsigned points = curves::kDefaultPoints;
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("case", opt->file, "Case file (JSON): the wheel, its nominal regeneration temperature and velocity")
@@ -97,6 +99,7 @@ Action addCurves(CLI::App& app) {
                 "process face velocity");
   addWholeNumberOption(sub, "-j,--jobs", opt->curves.jobs, 0, kMaxJobs,
                        "Engines side by side (default 0: the cores)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("-o,--output", opt->output, "Output file, written whole or not at all (default: standard output)");
   return [opt]() {
     const curves::Format format = opt->format == "idf"        ? curves::Format::Idf
@@ -121,7 +124,7 @@ Action addCurves(CLI::App& app) {
       };
     curves::Curves result;
     try {
-      const cases::Case c = cases::readCaseFile(opt->file);
+      const cases::Case c = withEnergyBalance(cases::readCaseFile(opt->file), opt->energyBalance);
       result = curves::makeCurves(c, o);
     } catch (const cases::CaseError& e) {
       std::cerr << "zelbar curves: " << e.what() << "\n";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "case/case.h"
+#include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "file_kind.h"
@@ -50,6 +51,7 @@ Action addFit(CLI::App& app) {
     unsigned jobs = 0;
     int maxIterations = fit::Options{}.maxIterations;
     double maxSeconds = fit::Options{}.maxSeconds;
+    std::optional<std::string> energyBalance;
     bool verbose = false;
   };
   auto opt = std::make_shared<Options>();
@@ -66,6 +68,7 @@ Action addFit(CLI::App& app) {
       ->delimiter(',');
   sub->add_option("-o,--output", opt->output, "Calibrated case file: the base with the fitted values");
   sub->add_option("--report", opt->report, "Report file (JSON)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("-j,--jobs", opt->jobs, "Engines working side by side (default: the number of cores)")
       ->check(CLI::PositiveNumber);
   sub->add_option("--max-iterations", opt->maxIterations, "Iterations of the solver at most (default: 30)")
@@ -79,7 +82,7 @@ Action addFit(CLI::App& app) {
     std::vector<fit::Point> points;
     std::vector<fit::Parameter> params;
     try {
-      base = readCaseArgument(opt->base);
+      base = withEnergyBalance(readCaseArgument(opt->base), opt->energyBalance);
       params = fit::parseParameters(opt->params, base);
       points = fit::readPoints(base, readTable(opt->points), opt->points);
     } catch (const cases::CaseError& e) {

@@ -92,6 +92,7 @@ Action addRun(CLI::App& app) {
     std::string format = "table";
     std::string output;
     bool profiles = false;
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->files, "Case files (JSON)")->required();
@@ -101,6 +102,7 @@ Action addRun(CLI::App& app) {
   sub->add_flag("--profiles", opt->profiles,
                "Add the last cycle's outlet air by time step, the matrix through the depth and the convergence "
                "history");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("-o,--output", opt->output, "Output file, written whole or not at all (default: standard output)");
   return [opt]() {
     int status = 0;
@@ -109,7 +111,7 @@ Action addRun(CLI::App& app) {
     cases::CaseEngine engine(Locale::fromEnvironment());
     for (const std::string& file : opt->files) {
       try {
-        const cases::Case c = readCaseArgument(file);
+        const cases::Case c = withEnergyBalance(readCaseArgument(file), opt->energyBalance);
         Ran ran{file, cases::runCase(engine, c, opt->units, nullptr, opt->profiles)};
         if (ran.result.error) {
           std::cerr << "zelbar run: " << file << ": error " << ran.result.error->number << ": "

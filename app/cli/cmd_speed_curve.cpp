@@ -32,6 +32,7 @@ Action addSpeedCurve(CLI::App& app) {
     std::string format = "csv";
     int jobs = 0;
     std::string output;
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("case", opt->file, "Case file (JSON)")->required();
@@ -48,11 +49,12 @@ Action addSpeedCurve(CLI::App& app) {
       ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case));
   sub->add_option("--jobs", opt->jobs, "Engines run side by side (default 0: the cores, at most 8)")
       ->check(CLI::Range(0, 64));
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("-o,--output", opt->output, "Output file, written whole or not at all (default: standard output)");
   return [opt]() {
     std::vector<cases::SpeedPoint> points;
     try {
-      const cases::Case c = cases::readCaseFile(opt->file);
+      const cases::Case c = withEnergyBalance(cases::readCaseFile(opt->file), opt->energyBalance);
       points = cases::speedCurve(c, opt->from, opt->to, opt->step, opt->jobs, opt->units);
     } catch (const cases::CaseError& e) {
       std::cerr << "zelbar speed-curve: " << (e.source.empty() ? opt->file + ": " : "") << e.what() << "\n";

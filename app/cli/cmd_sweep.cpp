@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "case_options.h"
 #include "io/output_file.h"
 #include "cli_common.h"
 #include "commands.h"
@@ -76,6 +77,7 @@ Action addSweep(CLI::App& app) {
     std::string base;
     std::string output;
     unsigned jobs = defaultJobs();
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->cases,
@@ -90,6 +92,7 @@ Action addSweep(CLI::App& app) {
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
                        "Engines working side by side, 1 to " + std::to_string(kMaxJobs) +
                            " (default: the number of cores)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   return [opt]() {
     SweepTable table;
     std::optional<BaseSweep> based;
@@ -100,7 +103,7 @@ Action addSweep(CLI::App& app) {
       if (opt->base.empty())
         table = parseSweepCsv(text.text, opt->cases);
       else
-        based = parseBaseSweep(opt->base, text.text, opt->cases);
+        based = parseBaseSweep(opt->base, text.text, opt->cases, opt->energyBalance);
     } catch (const SweepFileError& e) {
       const bool ofTable = std::string_view(e.what()).starts_with(opt->cases + ":");
       const FileKind expected = opt->base.empty() ? FileKind::HostTable : FileKind::CaseTable;

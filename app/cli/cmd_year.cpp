@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "io/output_file.h"
+#include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
@@ -33,6 +34,7 @@ Action addYear(CLI::App& app) {
   struct Options {
     std::string caseFile, weatherFile, output, summary, units;
     unsigned jobs = defaultJobs();
+    std::optional<std::string> energyBalance;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("case", opt->caseFile, "Case file with a \"year\" section (inlets, site, control, fans)")->required();
@@ -44,6 +46,7 @@ Action addYear(CLI::App& app) {
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
                        "Engines working side by side, 1 to " + std::to_string(kMaxJobs) +
                            " (default: the number of cores)");
+  addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("--units", opt->units, "Units of the output: ip or si (default: the case's)");
   return [opt]() {
     year::YearCase y;
@@ -56,6 +59,7 @@ Action addYear(CLI::App& app) {
         if (!options.units) throw year::YearError("--units is \"" + opt->units + "\"; it must be ip or si");
       }
       y = year::readYearCaseFile(opt->caseFile);
+      y.base = withEnergyBalance(std::move(y.base), opt->energyBalance);
       w = weather::readWeatherFile(opt->weatherFile);
       year::checkYearCase(y);
     } catch (const std::exception& e) {

@@ -38,12 +38,12 @@ void writeProfileCsv(std::ostream& os, const std::vector<FileProfiles>& runs) {
                             digits17Text(s->matrixLoading[d])});
   os << "\n";
   writeCsvRecord(os, {"file", "cycle", "outlet_temperature", "outlet_moisture", "temperature_balance",
-                      "moisture_balance"});
+                      "moisture_balance", "march_enthalpy_balance"});
   for (const auto& [file, p] : runs)
     for (const cases::ConvergencePoint& c : p->convergence)
       writeCsvRecord(os, {file, std::to_string(c.cycle), digits17Text(c.outletTemperature),
                           digits17Text(c.outletMoisture), optionalText(c.temperatureBalance),
-                          optionalText(c.moistureBalance)});
+                          optionalText(c.moistureBalance), optionalText(c.marchEnthalpyBalance)});
 }
 
 void printProfileTable(std::ostream& os, const cases::Profiles& p, cases::UnitSystem units) {
@@ -92,7 +92,8 @@ void printProfileTable(std::ostream& os, const cases::Profiles& p, cases::UnitSy
     os << "\n";
   }
   os << (p.converged ? "\n  Convergence\n" : "\n  Convergence (not converged: the run stopped at its cycle limit)\n");
-  std::snprintf(line, sizeof line, "    %-6s %12s %12s %14s %14s\n", "cycle", t, w, "T balance, %", "W balance, %");
+  std::snprintf(line, sizeof line, "    %-6s %12s %12s %14s %14s %20s\n", "cycle", t, w, "T balance, %", "W balance, %",
+                "March H balance, %");
   os << line;
   auto percent = [](const std::optional<double>& v) {
     if (!v) return std::string("n/a");
@@ -101,8 +102,9 @@ void printProfileTable(std::ostream& os, const cases::Profiles& p, cases::UnitSy
     return std::string(b);
   };
   for (const cases::ConvergencePoint& c : p.convergence) {
-    std::snprintf(line, sizeof line, "    %-6ld %12.3f %12.3f %14s %14s\n", c.cycle, c.outletTemperature,
-                  c.outletMoisture, percent(c.temperatureBalance).c_str(), percent(c.moistureBalance).c_str());
+    std::snprintf(line, sizeof line, "    %-6ld %12.3f %12.3f %14s %14s %20s\n", c.cycle, c.outletTemperature,
+                  c.outletMoisture, percent(c.temperatureBalance).c_str(), percent(c.moistureBalance).c_str(),
+                  percent(c.marchEnthalpyBalance).c_str());
     os << line;
   }
   os << "\n";

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "case/nearest_name.h"
+#include "case_options.h"
 #include "case_output.h"
 #include "cli_common.h"
 #include "file_kind.h"
@@ -10,11 +11,12 @@
 
 namespace zelbar::cli {
 
-BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source) {
+BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source,
+                         const std::optional<std::string>& energyBalance) {
   BaseSweep sweep;
   sweep.source = source;
   try {
-    sweep.base = readCaseArgument(baseFile);
+    sweep.base = withEnergyBalance(readCaseArgument(baseFile), energyBalance);
   } catch (const cases::CaseError& e) {
     throw SweepFileError(e.what() + otherKindNoteOf(baseFile, FileKind::CaseFile));
   }

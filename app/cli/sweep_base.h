@@ -4,6 +4,7 @@
 // each row sets those keys of the base case, in its units (an empty cell
 // keeps the base case's value), and runs as `zelbar run` runs a case, on its
 // worker's case engine: as in an engine of its own, without its start-up.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,9 @@ struct BaseSweep {
 
 // Reads the base case and the table; an unusable one raises SweepFileError
 // naming it (and the line of a bad header or record).
-BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source);
+// `energyBalance` (when given) replaces the base case's cell step.
+BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source,
+                         const std::optional<std::string>& energyBalance = {});
 
 // The table's keys, then the result columns of `zelbar run --format csv`.
 std::vector<std::string> baseSweepHeader(const BaseSweep& sweep);

@@ -53,6 +53,13 @@ ModelParametersDialog::ModelParametersDialog(Session& session, QWidget* parent) 
     addFrame(*frame, *grid, content);
     frames->addWidget(group);
   }
+  conserving_ = new QCheckBox("Energy-conserving cell step", content);
+  conserving_->setObjectName("energyBalanceConserving");
+  conserving_->setToolTip(
+      "Air, matrix and adsorbed water leave each cell step at one temperature that keeps their enthalpy; "
+      "the reactivation outlet is then the march's own. Off: the classic step and its energy closure.");
+  conserving_->setChecked(w.solver.energyBalance == EnergyBalance::Conserving);
+  frames->addWidget(conserving_);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName("modelParametersScroll");
   scroll->setWidget(content);
@@ -173,6 +180,11 @@ void ModelParametersDialog::accept() {
       } else {
         static_cast<ui::CheckBox*>(r.control)->click();
       }
+      changed = true;
+    }
+    const EnergyBalance step = conserving_->isChecked() ? EnergyBalance::Conserving : EnergyBalance::Classic;
+    if (w.solver.energyBalance != step) {
+      w.solver.energyBalance = step;
       changed = true;
     }
     if (changed) w.markStale();

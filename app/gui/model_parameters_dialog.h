@@ -3,13 +3,15 @@
 // case carries (the model type with its isotherms, the adjustable
 // parameters and the performance factor), shown with their captions and
 // edited as the user would edit them in the window. The "Adheat" factor
-// boxes, which no calculation reads, are left out.
+// boxes, which no calculation reads, are left out. Below them, the choice of
+// the energy-conserving cell step, which the window has no box for.
 #include <QDialog>
 #include <vector>
 
 #include "toolkit/controls.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QGridLayout;
 class QLineEdit;
 
@@ -46,6 +48,7 @@ class ModelParametersDialog : public QDialog {
   Session& session_;
   std::vector<TextRow> texts_;
   std::vector<ChoiceRow> choices_;
+  QCheckBox* conserving_ = nullptr;  // the solver's energy-conserving cell step, no box of the window
 };
 
 }  // namespace zelbar::gui

@@ -62,7 +62,7 @@ py::array_t<double> floatArray(const ordered_json& values) {
 
 py::object convergenceFrame(const ordered_json& points) {
   constexpr const char* kFloatColumns[] = {"outlet_temperature", "outlet_moisture", "temperature_balance",
-                                           "moisture_balance"};
+                                           "moisture_balance", "march_enthalpy_balance"};
   py::dict columns;  // in the JSON's order
   py::array_t<std::int64_t> cycles(static_cast<py::ssize_t>(points.size()));
   std::int64_t* cycle = cycles.mutable_data();
@@ -170,7 +170,8 @@ void bindCase(py::module_& m) {
                     "purge when its share is above 0) a dict of numpy arrays outlet_temperature and "
                     "outlet_moisture (by time step), matrix_temperature and matrix_loading (by depth cell from "
                     "the process inlet face), and convergence, a DataFrame of cycle, outlet_temperature, "
-                    "outlet_moisture, temperature_balance and moisture_balance (NaN where not computed); else None")
+                    "outlet_moisture, temperature_balance, moisture_balance and march_enthalpy_balance (NaN where not "
+                    "computed); else None")
       .def("to_dict", &RunResult::toDict, "Everything as `zelbar run --format json` writes it")
       .def(py::pickle(
           [](const RunResult& r) {
@@ -212,6 +213,10 @@ void bindCase(py::module_& m) {
           py::arg("units"), "The same case in \"IP\" or \"SI\" units")
       .def_property_readonly("units", [](const Case& c) { return std::string(cases::unitSystemName(c.units)); })
       .def_static("keys", &cases::caseKeys, "The dotted keys of a case, in the file's order")
+      .def_property(
+          "energy_balance", [](const Case& c) { return c.model.energyBalance; },
+          [](Case& c, const std::string& step) { cases::setCaseKey(c, "model.energy_balance", step); },
+          "The cell step, \"classic\" (the default) or \"conserving\": the key model.energy_balance")
       .def("__getitem__", &getKey, py::arg("key"))
       .def("__setitem__", &setKey, py::arg("key"), py::arg("value"))
       .def("__contains__", [](const Case&, const std::string& key) { return isCaseKey(key); })

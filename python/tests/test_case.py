@@ -221,6 +221,25 @@ def test_profiles_are_those_of_zelbar_run_profiles_as_numpy_arrays(name, run_pro
     assert plain.profiles is None and "profiles" not in plain.to_dict()
 
 
+def test_the_conserving_cell_step_closes_the_marchs_enthalpy_balance():
+    case = zelbar.Case.design()
+    case["rotor.search"] = False
+    assert case.energy_balance == "classic" == case["model.energy_balance"]
+    classic = case.run().results
+    case.energy_balance = "conserving"
+    assert case["model.energy_balance"] == "conserving"
+    conserving = case.run().results
+    # The classic march loses some 40 % of the reactivation air's enthalpy
+    # change; the closure then sets its reported outlet apart from the march's.
+    assert classic["march"]["enthalpy_balance"] == pytest.approx(0.41, abs=0.02)
+    assert classic["reactivation"]["outlet_temperature"] == pytest.approx(
+        classic["march"]["reactivation_outlet_temperature"] + classic["march"]["closure_difference"])
+    assert abs(conserving["march"]["enthalpy_balance"]) < 0.005
+    assert conserving["reactivation"]["outlet_temperature"] == conserving["march"]["reactivation_outlet_temperature"]
+    with pytest.raises(ValueError, match="energy_balance"):
+        case.energy_balance = "lossless"
+
+
 def test_array_likes_are_taken_where_a_key_holds_a_list_and_a_scalar_array_is_its_value():
     case = zelbar.Case.design()
     case["velocity_calculator.volumes"] = np.array([5000.0, 2500, 2500])

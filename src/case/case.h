@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "case/profiles.h"
+#include "solver/rotor_solver.h"
 #include "toolkit/cancel.h"
 #include "toolkit/convert.h"
 
@@ -103,6 +104,7 @@ struct Case {
   struct Model {
     std::string cellModel;               // an option caption, e.g. "Pellan Type 2"
     std::vector<std::string> isotherms;  // the checked captions
+    std::string energyBalance = "classic";  // the cell step: "classic" or "conserving"
     ModelParameters parameters;
     bool operator==(const Model&) const = default;
   } model;
@@ -136,6 +138,10 @@ std::optional<UnitSystem> parseUnitSystem(std::string_view text);
 // The cell models and the isotherms by caption, in the window's order.
 const std::vector<std::string>& cellModelCaptions();
 const std::vector<std::string>& isothermCaptions();
+// The cell steps by name: "classic", "conserving".
+const std::vector<std::string>& energyBalanceNames();
+std::optional<EnergyBalance> parseEnergyBalance(std::string_view name);
+std::string_view energyBalanceName(EnergyBalance e);
 
 // The design case as the window holds it at its first start (the speed
 // search on); in SI what the window shows after the switch to SI.
@@ -235,12 +241,22 @@ struct SectionResult {
   std::optional<double> outletRh;           // %, process and reactivation only
 };
 
+// The march's own figures, before the energy closure: with the classic
+// cell step the reported reactivation outlet temperature is the closure's,
+// with the conserving one the march's.
+struct MarchResults {
+  double reactivationOutletTemperature = 0;  // °F / °C, the mean over the pass's time steps
+  double closureDifference = 0;              // °F / °C: the closure's outlet temperature less the march's
+  std::optional<double> enthalpyBalance;     // fraction; none when the reactivation air's enthalpy does not change
+};
+
 struct Results {
   double rotorSpeed = 0;  // rev/h
   double temperatureBalance = 0, moistureBalance = 0;
   std::optional<double> enthalpyBalance;  // none where the window shows "n/a"
   SectionResult process, reactivation;
   std::optional<SectionResult> purge;  // when its share is above 0
+  MarchResults march;
 };
 
 struct Trial {

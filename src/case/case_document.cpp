@@ -54,6 +54,7 @@ const std::vector<Field>& fields() {
       {"purge.to_reactivation", BoolRef([](Case& c) -> bool& { return c.purgeToReactivation; }), Q::None, B::Option, "chkSect3Moist"},
       {"model.cell_model", TextRef([](Case& c) -> std::string& { return c.model.cellModel; }), Q::None, B::CellModel, "optModel(0)"},
       {"model.isotherms", ListRef([](Case& c) -> std::vector<std::string>& { return c.model.isotherms; }), Q::None, B::Isotherms, "chkIso(0)"},
+      {"model.energy_balance", TextRef([](Case& c) -> std::string& { return c.model.energyBalance; }), Q::None, B::EnergyBalance, ""},
       {"model.parameters.rate_constant", NumberRef([](Case& c) -> double& { return c.model.parameters.rateConstant; }), Q::None, B::TextBox, "txtK", kAboveZero},
       {"model.parameters.matrix_density", NumberRef([](Case& c) -> double& { return c.model.parameters.matrixDensity; }), Q::None, B::TextBox, "txtRho", kAboveZero},
       {"model.parameters.max_loading_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.maxLoadingPct; }), Q::None, B::TextBox, "txtKf", kShareOfWhole},
@@ -180,6 +181,7 @@ void readValue(Case& c, const Field& f, const json& v, const std::string& source
       if (!v.is_string()) keyError(source, key, "must be a text");
       r(c) = v.get<std::string>();
       if (f.binding == detail::Binding::CellModel) checkCaption(cellModelCaptions(), r(c), source, key);
+      if (f.binding == detail::Binding::EnergyBalance) checkCaption(energyBalanceNames(), r(c), source, key);
     }
     void operator()(detail::FlowRef r) const {
       if (!v.is_string()) keyError(source, key, "must be \"counter\" or \"parallel\"");
@@ -273,6 +275,19 @@ const std::vector<std::string>& cellModelCaptions() {
                                                     "Valtrope"};
   return captions;
 }
+
+const std::vector<std::string>& energyBalanceNames() {
+  static const std::vector<std::string> names = {"classic", "conserving"};
+  return names;
+}
+
+std::optional<EnergyBalance> parseEnergyBalance(std::string_view name) {
+  if (name == "classic") return EnergyBalance::Classic;
+  if (name == "conserving") return EnergyBalance::Conserving;
+  return std::nullopt;
+}
+
+std::string_view energyBalanceName(EnergyBalance e) { return e == EnergyBalance::Conserving ? "conserving" : "classic"; }
 
 const std::vector<std::string>& isothermCaptions() {
   static const std::vector<std::string> captions = {"Segmented", "Langmuir", "Freundlich", "Brandemeuhl",

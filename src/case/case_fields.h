@@ -34,6 +34,7 @@ enum class Binding {
   CellModel,   // the selected option of the cell models
   Isotherms,   // the checked isotherm boxes
   Volumes,     // the three air volume boxes
+  EnergyBalance,  // the solver's cell step: no control of the window
 };
 
 // The physical range of a number: from `low` to `high`, each bound included

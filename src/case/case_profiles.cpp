@@ -57,6 +57,7 @@ std::optional<Profiles> recordedProfiles(const Engine& engine, UnitSystem units)
     if (c.balanced) {
       point.temperatureBalance = c.temperatureBalance;
       point.moistureBalance = c.moistureBalance;
+      point.marchEnthalpyBalance = c.marchEnthalpyBalance;
     }
     p.convergence.push_back(point);
   }
@@ -82,7 +83,8 @@ nlohmann::ordered_json profilesToJson(const Profiles& p) {
                                 {"outlet_temperature", c.outletTemperature},
                                 {"outlet_moisture", c.outletMoisture},
                                 {"temperature_balance", optional(c.temperatureBalance)},
-                                {"moisture_balance", optional(c.moistureBalance)}});
+                                {"moisture_balance", optional(c.moistureBalance)},
+                                {"march_enthalpy_balance", optional(c.marchEnthalpyBalance)}});
   j["converged"] = p.converged;
   return j;
 }

@@ -68,6 +68,10 @@ Results results(const Engine& e, bool si) {
   r.reactivation = sectionResult(e, si, s.Sect2Ti, s.Sect2Tout, s.Sect2Wi, s.Sect2Wout, s.Sect2DeltaP, true);
   if (s.Sect3Fraction > 0)
     r.purge = sectionResult(e, si, s.Sect3Ti, s.Sect3Tout, s.Sect3Wi, s.Sect3Wout, s.Sect3DeltaP, false);
+  const RotorSolver& solver = e.frmMain.solver;
+  r.march.reactivationOutletTemperature = si ? solver.marchSect2Tout : units::fahrenheitFromCelsius(solver.marchSect2Tout);
+  r.march.closureDifference = si ? solver.closureDifference : solver.closureDifference * 1.8;
+  r.march.enthalpyBalance = solver.marchHbalance;
   return r;
 }
 
@@ -170,6 +174,12 @@ std::vector<std::pair<const char*, std::optional<double>>> sectionValues(const S
   return v;
 }
 
+std::vector<std::pair<const char*, std::optional<double>>> marchValues(const MarchResults& m) {
+  return {{"reactivation_outlet_temperature", m.reactivationOutletTemperature},
+          {"closure_difference", m.closureDifference},
+          {"enthalpy_balance", m.enthalpyBalance}};
+}
+
 std::vector<std::pair<std::string, std::optional<double>>> flatten(const std::optional<Results>& r) {
   std::vector<std::pair<std::string, std::optional<double>>> out;
   out.emplace_back("rotor_speed", r ? std::optional(r->rotorSpeed) : std::nullopt);
@@ -185,6 +195,8 @@ std::vector<std::pair<std::string, std::optional<double>>> flatten(const std::op
     for (const auto& [key, value] : sectionValues(section.value_or(SectionResult{}), withRh))
       out.emplace_back(std::string(name) + "." + key, section ? value : std::nullopt);
   }
+  for (const auto& [key, value] : marchValues(r ? r->march : MarchResults{}))
+    out.emplace_back(std::string("march.") + key, r ? value : std::nullopt);
   return out;
 }
 
@@ -215,6 +227,9 @@ ordered_json runResultToJson(const RunResult& r) {
     section("process", res.process, true);
     section("reactivation", res.reactivation, true);
     if (res.purge) section("purge", *res.purge, false);
+    ordered_json march = ordered_json::object();
+    for (const auto& [key, value] : marchValues(res.march)) march[key] = optionalJson(value);
+    out["march"] = std::move(march);
     j["results"] = std::move(out);
   } else {
     j["results"] = nullptr;

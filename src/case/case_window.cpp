@@ -259,6 +259,9 @@ void enter(Engine& e, const Case& given, const Field& f) {
       for (int i = 0; i < 3; ++i) enterNumber(w, w.txtcAirVol(i), volumes[i]);
       break;
     }
+    case Binding::EnergyBalance:
+      w.solver.energyBalance = parseEnergyBalance(std::get<detail::TextRef>(f.ref)(c)).value_or(EnergyBalance::Classic);
+      break;
   }
 }
 
@@ -357,6 +360,9 @@ Case readCase(const Engine& engine) {
         for (int i = 0; i < 3; ++i) volumes[i] = number(w.txtcAirVol(i), f.key);
         break;
       }
+      case Binding::EnergyBalance:
+        std::get<detail::TextRef>(f.ref)(c) = std::string(energyBalanceName(w.solver.energyBalance));
+        break;
     }
   }
   return c;

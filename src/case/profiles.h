@@ -35,6 +35,9 @@ struct ConvergencePoint {
   long cycle = 0;  // 1-based
   double outletTemperature = 0, outletMoisture = 0;
   std::optional<double> temperatureBalance, moistureBalance;
+  // The enthalpy balance of the march's air streams (fraction), where the
+  // cycle's balances are computed and the reactivation air's enthalpy changed.
+  std::optional<double> marchEnthalpyBalance;
 };
 
 struct Profiles {

@@ -96,7 +96,8 @@ bool sameVariables(const EngineWindowVariables& a, const EngineWindowVariables& 
 
 bool sameSolverSettings(const RotorSolver& a, const RotorSolver& b) {
   return a.cellIterations() == b.cellIterations() && a.Kp == b.Kp && a.K3 == b.K3 && a.RHmin3 == b.RHmin3 &&
-         a.maxCycles == b.maxCycles && a.TimeSteps == b.TimeSteps && a.DepthCells == b.DepthCells;
+         a.maxCycles == b.maxCycles && a.TimeSteps == b.TimeSteps && a.DepthCells == b.DepthCells &&
+         a.energyBalance == b.energyBalance;
 }
 
 }  // namespace

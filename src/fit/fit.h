@@ -132,6 +132,7 @@ inline constexpr double kTradeOffCorrelation = 0.95;
 
 struct FitReport {
   cases::UnitSystem units = cases::UnitSystem::IP;
+  std::string energyBalance = "classic";  // the cell step of the base case's runs
   std::vector<Parameter> parameters;
   std::vector<double> values;                         // fitted (the start where not identifiable)
   std::vector<double> steps;                          // central-difference steps at the start
@@ -170,7 +171,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
 // The base with the fitted parameter values.
 cases::Case calibratedCase(const cases::Case& base, const FitReport& report);
 
-// `units`, `parameters`, `standard_errors`, `not_identifiable`, `at_bound`,
+// `units`, `energy_balance`, `parameters`, `standard_errors`, `not_identifiable`, `at_bound`,
 // `correlation`, `bounds`, `start`, `steps`, `rms_before`, `rms_after`,
 // `largest_before`, `largest_after`, `residual_scale`, `solver`, `points`.
 nlohmann::ordered_json reportToJson(const FitReport& report);

@@ -40,6 +40,7 @@ std::string optionalNumber(const std::optional<double>& v, const char* format = 
 ordered_json reportToJson(const FitReport& r) {
   ordered_json j = ordered_json::object();
   j["units"] = std::string(cases::unitSystemName(r.units));
+  j["energy_balance"] = r.energyBalance;
   const size_t n = r.parameters.size();
   ordered_json values = ordered_json::object(), errors = ordered_json::object(), start = ordered_json::object(),
                bounds = ordered_json::object(), steps = ordered_json::object(), correlation = ordered_json::object();
@@ -119,7 +120,8 @@ void printReport(std::ostream& os, const FitReport& r) {
   size_t failed = 0;
   for (const PointReport& p : r.points) failed += p.error ? 1 : 0;
   os << "Fit of " << n << " parameter" << (n == 1 ? "" : "s") << " to " << r.points.size() - failed << " points ("
-     << r.residuals << " measured values), " << cases::unitSystemName(r.units) << " units";
+     << r.residuals << " measured values), " << cases::unitSystemName(r.units) << " units, " << r.energyBalance
+     << " cell step";
   if (failed) os << "; " << failed << " point" << (failed == 1 ? "" : "s") << " left out";
   os << "\n\n";
   char line[256];

@@ -76,6 +76,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   if (base.rotor.search) throw FitInputError("base case: the speed search is on; a fit needs the speed fixed");
   FitReport report;
   report.units = base.units;
+  report.energyBalance = base.model.energyBalance;
   report.parameters = params;
   const size_t n = params.size();
   std::vector<double> x(n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
@@ -161,8 +162,8 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
 // humidity-ratio law's Brandemeuhl form, which takes the cell's own Psat. The
 // loading-only value is taken once, after the first saturation pressure of
 // the step (where the step's order meets its faults).
-[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
-                                                           std::int16_t& iter, bool interleaved) {
+[[gnu::always_inline]] inline double RotorSolver::loadingChange(Cell& cell, const Pass& pass, double psat,
+                                                               bool interleaved) const {
   const double wa = cell.wa, wd = cell.wd, pv = cell.pv;
   const double k = pass.kRate;
   auto matrixRH = [&] {
@@ -173,12 +174,10 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
     return cell.rhIso;
   };
 
-  double dWd = 0;
   switch (sel.model) {
     case CellModel::Loading: {
       const double wEq = equilibriumLoading(div(pv, psat), false);
-      dWd = (wEq - wd) * k * pass.dt;
-      break;
+      return (wEq - wd) * k * pass.dt;
     }
     case CellModel::VapourPressure:
     case CellModel::HumidityRatio: {
@@ -188,10 +187,8 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
       if (rhEq > RHmax) rhEq = RHmax;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double pvEq = rhEq * psat;
-      if (sel.model == CellModel::HumidityRatio) {
-        dWd = (wa - div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq)) * k * pass.dt;
-        break;
-      }
+      if (sel.model == CellModel::HumidityRatio)
+        return (wa - div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq)) * k * pass.dt;
       // The vapour-pressure law does not take the air in equilibrium; the
       // sequential march takes it all the same and meets its fault where the
       // matrix's pressure reaches the barometric one. A cell stepped with
@@ -201,8 +198,7 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
         div(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq);
       else if (!fp::surelyFiniteQuotient(psychro::kMolWeightRatio * pvEq, s_->PressRatio - pvEq))
         raise(err::kOverflow);
-      dWd = (pv - pvEq) * k * pass.dt;
-      break;
+      return (pv - pvEq) * k * pass.dt;
     }
     case CellModel::Combined: {
       const double wEq = sorbent::eW(div(pv, psat), *sorbent_);
@@ -211,10 +207,16 @@ bool RotorSolver::evaluateCell(Cell& cell, const Pass& pass, std::int16_t& iter,
       if (rhEq > 1) rhEq = 1;
       if (rhEq < pass.rhMin) rhEq = pass.rhMin;
       const double dB = (pv - rhEq * psat) * k * pass.dt;
-      dWd = (dA + dB) / 2;
-      break;
+      return (dA + dB) / 2;
     }
   }
+  return 0;
+}
+
+[[gnu::always_inline]] inline bool RotorSolver::settleCell(Cell& cell, const Pass& pass, double psat,
+                                                           std::int16_t& iter, bool interleaved) {
+  const double wa = cell.wa, wd = cell.wd;
+  double dWd = loadingChange(cell, pass, psat, interleaved);
   double wdNew = fp::checked(wd + dWd);
   if (wdNew < Wmin) wdNew = Wmin;
   if (wdNew > Wmax) wdNew = Wmax;
@@ -246,18 +248,152 @@ double RotorSolver::cellStep(const Pass& pass, int j) {
   return cell.tCell;
 }
 
+namespace {
+
+// The specific heat of the adsorbed water in the conserving step, that of
+// liquid water, kcal/(kg·K).
+constexpr double kCpLiquidWaterKcal = 1;
+
+}  // namespace
+
+// The cell's water and enthalpy per m² of face are kept: the air that passes
+// (gdt of dry air) and the matrix (RhoMatrix·dx) with its adsorbed water end
+// at one temperature T. For a loading change the balance gives T at once,
+// the air's enthalpy being linear in its temperature; the loading change
+// itself follows the temperature through the law. T is the fixed point of
+// "law at T, then balance": the temperature of the balance falls as T rises
+// (less water is adsorbed, less heat released), so the first two
+// evaluations bracket it and a false-position search with halving narrows
+// the bracket. The step ends with the balance taken on the last loading
+// change, which conserves the energy to round-off whatever the tolerance.
+void RotorSolver::beginConserving(ConservingCell& cell, const Pass& pass, int j, double ta, double wa, double td,
+                                  double wd) const {
+  cell.j = j;
+  cell.wa = wa;
+  cell.wd = wd;
+  cell.pv = div(s_->PressRatio * wa, wa + c.MolRatio);  // atm
+  cell.rhIsoKnown = false;
+  const double cpMatrix = c.CpMatrix * units::kKJPerKcal, cpWater = kCpLiquidWaterKcal * units::kKJPerKcal;
+  cell.energy = pass.gdt * Enthalpy(ta, wa) + RhoMatrix * dx * (cpMatrix + cpWater * wd) * td;
+  cell.evaluated = 0;
+  cell.bracketing = false;
+  cell.sinceCheck = 0;
+  double unused = 0;
+  cell.a = balanceTemperature(cell, pass, wd, unused);  // no water moved
+  cell.tGuess = cell.a;
+}
+
+// The temperature at which the air and the cell hold the cell's energy once
+// the loading has become wdNew, and the air's humidity then.
+[[gnu::always_inline]] inline double RotorSolver::balanceTemperature(const ConservingCell& cell, const Pass& pass,
+                                                                      double wdNew, double& waOut) const {
+  const double airKg = pass.gdt, matrixKg = RhoMatrix * dx;
+  const double cpMatrix = c.CpMatrix * units::kKJPerKcal, cpWater = kCpLiquidWaterKcal * units::kKJPerKcal;
+  waOut = cell.wa - div((wdNew - cell.wd) * dx * RhoMatrix, pass.gdt);
+  const double sensible =
+      airKg * (psychro::kCpAirKJ + psychro::kCpVaporKJ * waOut) + matrixKg * (cpMatrix + cpWater * wdNew);  // kJ/(m²·K)
+  return div(cell.energy - airKg * psychro::kLatentHeat0KJ * waOut, sensible);
+}
+
+[[gnu::always_inline]] inline bool RotorSolver::settleConserving(ConservingCell& cell, const Pass& pass, double psat,
+                                                                  bool interleaved) {
+  double wdNew = fp::checked(cell.wd + loadingChange(cell, pass, psat, interleaved));
+  if (wdNew < Wmin) wdNew = Wmin;
+  if (wdNew > Wmax) wdNew = Wmax;
+  double waOut = 0;
+  const double r = balanceTemperature(cell, pass, wdNew, waOut) - cell.tGuess;
+  ++cell.evaluated;
+  if (!cell.bracketing) {  // at the temperature of no water moved
+    cell.fa = r;
+    cell.b = cell.a + r;  // the balance's temperature: across the fixed point
+    cell.checkedWidth = std::abs(r);
+    cell.bracketing = true;
+    cell.tGuess = cell.b;
+    if (r != 0) return false;
+  } else if (cell.evaluated == 2 || cell.fa * cell.fb > 0) {
+    cell.fb = r;  // at the end b
+  } else {  // at a point inside the bracket
+    if (r * cell.fb > 0) {
+      cell.fa /= 2;
+    } else {
+      cell.a = cell.b;
+      cell.fa = cell.fb;
+    }
+    cell.b = cell.tGuess;
+    cell.fb = r;
+  }
+  // The next temperature, unless the step is done.
+  bool done = r == 0 || !(std::abs(r) > kConservingTempTolC) || cell.evaluated >= kMaxConservingEvals;
+  if (!done && cell.fa * cell.fb > 0) {  // not bracketed yet: a law that does not follow the temperature smoothly
+    cell.a = cell.b;
+    cell.fa = cell.fb;
+    cell.b = cell.a + cell.fa;
+    cell.checkedWidth = std::abs(cell.b - cell.a);
+    cell.tGuess = cell.b;
+    return false;
+  }
+  const double a = cell.a, b = cell.b;
+  if (!done && std::abs(b - a) <= kConservingTempTolC) done = true;
+  if (!done) {
+    // False position with the kept end's residual halved (Illinois); a
+    // halving of the bracket when it has not halved in three steps.
+    double t = (a * cell.fb - b * cell.fa) / (cell.fb - cell.fa);
+    if (++cell.sinceCheck == 3) {
+      if (std::abs(b - a) > cell.checkedWidth / 2) t = (a + b) / 2;
+      cell.checkedWidth = std::abs(b - a);
+      cell.sinceCheck = 0;
+    }
+    if (!(std::min(a, b) < t && t < std::max(a, b))) t = (a + b) / 2;
+    cell.tGuess = t;
+    return false;
+  }
+  WdNew[cell.j] = wdNew;
+  cell.tCell = balanceTemperature(cell, pass, wdNew, waOut);
+  WaOut[cell.j] = waOut;
+  return true;
+}
+
+double RotorSolver::conservingCellStep(const Pass& pass, int j) {
+  ConservingCell cell;
+  beginConserving(cell, pass, j, Ta[j], Wa[j], Td[j], Wd[j]);
+  do ++evaluations;
+  while (!settleConserving(cell, pass, SatPress(cell.tGuess), false));
+  return cell.tCell;
+}
+
+RotorSolver::CellStepResult RotorSolver::stepCell(int section, const CellState& in) {
+  const double fraction = section == 1 ? s_->Sect1Fraction : section == 2 ? s_->Sect2Fraction : s_->Sect3Fraction;
+  const double g = section == 1 ? G1 : section == 2 ? G2 : G3;
+  const Pass pass = beginPass(section, g, fraction, in.ta, in.wa);
+  Ta[0] = in.ta;
+  Wa[0] = in.wa;
+  Td[0] = in.td;
+  Wd[0] = in.wd;
+  const double t = energyBalance == EnergyBalance::Conserving ? conservingCellStep(pass, 0) : cellStep(pass, 0);
+  cellIter_ = 1;
+  return {{t, WaOut[0], t, WdNew[0]}, pass.gdt, RhoMatrix * dx};
+}
+
 void RotorSolver::marchSection(const Pass& pass) {
-  if (!interleaveCells) return marchSequential(pass);
+  // The step is chosen once a pass, outside the cells' loops.
+  if (energyBalance == EnergyBalance::Conserving)
+    return interleaveCells ? marchInterleaved<ConservingCell>(pass) : marchSequential<ConservingCell>(pass);
+  if (!interleaveCells) return marchSequential<Cell>(pass);
+  marchInterleaved<Cell>(pass);
+}
+
+template <class StepCell>
+void RotorSolver::marchInterleaved(const Pass& pass) {
   // What a pass changes, to start it again in the sequential order when a
   // cell faults: that order meets the first fault, as the pass's error.
   struct Saved {
     Profile wd, wdNew, wa, waOut, ta, taOut, td, tdNew;
     std::int16_t cellIter;
-    double passTout, passWout;
+    double passTout, passWout, passHout;
   };
-  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
+  const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout, passHout_};
   try {
-    marchWavefront(pass, passOfRun_++ == doubtfulPass);
+    marchWavefront<StepCell>(pass, passOfRun_++ == doubtfulPass);
   } catch (const RuntimeError&) {
     Wd = saved.wd;
     WdNew = saved.wdNew;
@@ -270,7 +406,8 @@ void RotorSolver::marchSection(const Pass& pass) {
     cellIter_ = saved.cellIter;
     s_->PassTout = saved.passTout;
     s_->PassWout = saved.passWout;
-    marchSequential(pass);
+    passHout_ = saved.passHout;
+    marchSequential<StepCell>(pass);
   }
 }
 
@@ -293,13 +430,16 @@ void RotorSolver::marchSection(const Pass& pass) {
   sumW += wOut;
   s_->PassTout = sumT / TimeSteps;
   s_->PassWout = sumW / TimeSteps;
+  passHout_ += Enthalpy(tOut, wOut) / TimeSteps;
   if (recording && step < kProfileSize) {
     stepTout_[step] = tOut;
     stepWout_[step] = wOut;
   }
 }
 
+template <class StepCell>
 void RotorSolver::marchSequential(const Pass& pass) {
+  constexpr bool conserving = std::is_same_v<StepCell, ConservingCell>;
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
   double sumT = 0, sumW = 0;
@@ -307,12 +447,13 @@ void RotorSolver::marchSequential(const Pass& pass) {
     Ta[0] = pass.tin;
     Wa[0] = pass.win;
     for (int j = 0; j < cells; ++j) {
-      const double tCell = cellStep(pass, j);
+      const double tCell = conserving ? conservingCellStep(pass, j) : cellStep(pass, j);
       cellIter_ = 1;
       leaveCell(j, tCell);
     }
     endStep(i, TaOut[cells - 1], WaOut[cells - 1], sumT, sumW);
   }
+  if constexpr (conserving) cellIter_ = 1;  // the classic step's count is not taken
 }
 
 // Cell (i, j) takes the air of (i, j - 1) and the matrix of (i - 1, j). Each
@@ -322,11 +463,13 @@ void RotorSolver::marchSequential(const Pass& pass) {
 // of different cells overlap; a lane that finishes its step takes the next
 // step not yet taken. The steps finish in their order, which is the order of
 // the outlet sums.
+template <class StepCell>
 void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
   static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
+  constexpr bool conserving = std::is_same_v<StepCell, ConservingCell>;
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
-  if (cells <= 0 || steps <= 0) return marchSequential(pass);
+  if (cells <= 0 || steps <= 0) return marchSequential<StepCell>(pass);
 
   struct Lane {
     int step = -1;  // the time step it marches; -1: none left
@@ -334,7 +477,7 @@ void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
     bool busy = false;
     double ta = 0, wa = 0;  // air entering its next cell
     std::int16_t iter = 1;
-    Cell cell;
+    StepCell cell;
   };
   std::array<Lane, kWavefrontLanes> lanes;
   for (int k = 0; k < kWavefrontLanes && k < steps; ++k) {
@@ -359,7 +502,10 @@ void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
       if (lane.step < 0 || lane.busy) continue;
       const Lane& before = lanes[(k + kWavefrontLanes - 1) % kWavefrontLanes];
       if (lane.step > 0 && before.step == lane.step - 1 && before.j <= lane.j) continue;
-      beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      if constexpr (conserving)
+        beginConserving(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
+      else
+        beginCell(lane.cell, pass, lane.j, lane.ta, lane.wa, Td[lane.j], Wd[lane.j]);
       lane.busy = true;
     }
     // One evaluation of every cell in progress, the saturation pressures of
@@ -385,7 +531,10 @@ void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
     std::array<bool, kWavefrontLanes> done{};
     for (int b = 0; b < nBusy; ++b) {
       Lane& lane = lanes[busy[b]];
-      done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter, true);
+      if constexpr (conserving)
+        done[busy[b]] = settleConserving(lane.cell, pass, psat[b], true);
+      else
+        done[busy[b]] = settleCell(lane.cell, pass, psat[b], lane.iter, true);
     }
     evals += nBusy;
     // Settled cells pass their air on and leave their matrix.
@@ -440,6 +589,7 @@ void RotorSolver::recordCycle(bool balanced) {
   if (balanced) {
     c.temperatureBalance = s_->Tbalance;
     c.moistureBalance = convergenceWbalance_;
+    c.marchEnthalpyBalance = marchEnthalpyBalance();
   }
   record.cycles.push_back(c);
 }
@@ -456,6 +606,7 @@ RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction,
   tSect = div(fraction, s_->RPH);
   dt = div(tSect, TimeSteps);
   s_->PassTout = s_->PassWout = 0;
+  passHout_ = 0;
   Ta[0] = tin;
   Wa[0] = win;
   Rcur = div(dx * RhoMatrix, dt * g);
@@ -473,6 +624,7 @@ RotorSolver::Pass RotorSolver::beginPass(int section, double g, double fraction,
 
 void RotorSolver::runPass(const Pass& pass) {
   marchSection(pass);
+  sectHout_[pass.section - 1] = passHout_;
   if (recording) recordPass(pass);
 }
 
@@ -523,6 +675,22 @@ void RotorSolver::cycleBalances() {
   // 100 % both are the same number).
   const double dW1Unscaled = s_->Sect1Fraction == 0 ? 0 : sect1WoutUnscaled_ - s_->Sect1Wi;
   convergenceWbalance_ = div(sumOverSections(dW1Unscaled, dW2, dW3), div(dW2, R2));
+}
+
+std::optional<double> RotorSolver::marchEnthalpyBalance() const {
+  // Each stream's outlet enthalpy is the mean over its pass of the air's
+  // (the enthalpy of the mean state differs from it by the spread of the
+  // outlet temperature with the outlet humidity).
+  const double h1 = s_->Sect1Fraction == 0 ? 0 : sectHout_[0] - Enthalpy(s_->Sect1Ti, s_->Sect1Wi);
+  const double h2 = s_->Sect2Fraction == 0 ? 0 : sectHout_[1] - Enthalpy(s_->Sect2Ti, s_->Sect2Wi);
+  const double h3 = s_->Sect3Fraction == 0 ? 0 : sectHout_[2] - Enthalpy(s_->Sect3Ti, s_->Sect3Wi);
+  // Plain quotients: the capacity ratios are those the cycle's balances
+  // divided by; a section 2 whose enthalpy hardly changes has no balance.
+  const double perSect2 = h2 / R2;
+  const double sum = s_->Sect3Fraction == 0 ? perSect2 + h1 / R1 : h3 / R3 + h1 / R1 + perSect2;
+  const double balance = sum / perSect2;
+  if (h2 == 0 || !std::isfinite(balance)) return std::nullopt;
+  return balance;
 }
 
 double RotorSolver::sumOverSections(double d1, double d2, double d3) const {
@@ -618,10 +786,20 @@ bool RotorSolver::heatRatio(double tin, double tout, double win, double wout, bo
 }
 
 void RotorSolver::closeBalances() {
+  // The march's own outlet and enthalpy balance, before the closure.
+  marchSect2Tout = s_->Sect2Tout;
+  marchHbalance = marchEnthalpyBalance();
   // Energy closure on section 2: its outlet temperature balances the
-  // temperature changes of the others over the cycle.
-  dT2 = s_->Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
-  s_->Sect2Tout = s_->Sect2Ti + dT2;
+  // temperature changes of the others over the cycle. The conserving step
+  // keeps the march's outlet and reports the closure's difference beside it.
+  const double closedDT2 = s_->Sect3Fraction == 0 ? -div(dT1, R1) * R2 : -(div(dT3, R3) + div(dT1, R1)) * R2;
+  closureDifference = s_->Sect2Ti + closedDT2 - marchSect2Tout;
+  if (energyBalance == EnergyBalance::Classic) {
+    dT2 = closedDT2;
+    s_->Sect2Tout = s_->Sect2Ti + dT2;
+  } else {
+    dT2 = s_->Sect2Fraction == 0 ? 0 : s_->Sect2Tout - s_->Sect2Ti;
+  }
   TbalSum = sumOverSections(dT1, dT2, dT3);
   s_->Tbalance = div(TbalSum, div(dT2, R2));
   moistureChanges();

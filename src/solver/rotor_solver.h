@@ -22,6 +22,11 @@ inline constexpr double kCycleTempTolC = 0.01;    // process outlet between cycl
 inline constexpr double kCycleWbalTolPct = 0.05;  // moisture balance, %
 inline constexpr double kHeatRatioMinDW = 1e-5;   // below it the heat per water is "n/a"
 inline constexpr int kWavefrontLanes = 4;         // cells of an anti-diagonal stepped together
+// The energy-conserving cell step solves its temperature to this, °C, within
+// a bracket that halves at least every third evaluation; the bound on its
+// evaluations is never met from a bracket narrower than some 10^6 °C.
+inline constexpr double kConservingTempTolC = 1e-7;
+inline constexpr int kMaxConservingEvals = 200;
 
 // Specific heats (BTU/(lb·°F) = kcal/(kg·°C)) and the molar mass ratio.
 struct EngineConstants {
@@ -34,6 +39,20 @@ enum class CellModel : std::uint8_t {
   VapourPressure,  // the vapour pressure difference to the equilibrium of the matrix
   HumidityRatio,   // the humidity ratio difference to the equilibrium of the matrix
   Combined,        // the mean of the loading and vapour-pressure laws
+};
+
+// How a cell step keeps the energy of the air and the matrix.
+enum class EnergyBalance : std::uint8_t {
+  // Air and matrix mix to one temperature, the air leaves at the mix's
+  // enthalpy and the matrix at the air's temperature: the matrix's heat
+  // between the mix and that temperature and the sensible heat of the water
+  // that moves are left out.
+  Classic,
+  // Air, matrix and adsorbed water leave at one temperature that keeps their
+  // enthalpy: the air by the psychrometric enthalpy, the matrix by its
+  // specific heat, the adsorbed water as liquid water, the heat of adsorption
+  // the vapour's enthalpy less that of liquid water at the cell temperature.
+  Conserving,
 };
 
 // The cell model of a model option of the window (0 to 3); the last option
@@ -89,6 +108,14 @@ struct CycleRecord {
   double outletTemperature = 0, outletMoisture = 0;  // the process pass's mean, before the performance factor
   bool balanced = false;                             // the cycle's balances were computed
   double temperatureBalance = 0, moistureBalance = 0;  // fractions; the moisture one of the unscaled outlet
+  std::optional<double> marchEnthalpyBalance;         // fraction, when balanced and section 2's enthalpy changed
+};
+
+// The state of one cell and the air that passes it in one time step, per m²
+// of face (°C, kg/kg), before or after the step.
+struct CellState {
+  double ta = 0, wa = 0;  // air
+  double td = 0, wd = 0;  // matrix temperature and loading
 };
 
 struct RunRecord {
@@ -127,6 +154,10 @@ class RotorSolver {
   // Record the passes of the last cycle and the convergence history into
   // `record` (kept from the last run that had it on).
   bool recording = false;
+  // The cell step of the run's marches. With the conserving step the energy
+  // closure of the third phase leaves the reactivation outlet as the march
+  // gives it.
+  EnergyBalance energyBalance = EnergyBalance::Classic;
 
   // Cell iterations counted so far; it persists for the engine's life and
   // starts at 0 only for the engine's first cell ever.
@@ -144,6 +175,22 @@ class RotorSolver {
   // section with, and section 2's enthalpy change (kJ/kg; 0: no enthalpy
   // balance).
   double Wfinal = 0, dH2 = 0;
+  // The march's own: the reactivation outlet temperature (°C, the mean of
+  // its time steps before any closure), the closure's outlet temperature
+  // less it (°C), and the enthalpy balance of the air streams (the sum over
+  // the sections of their enthalpy change ÷ capacity ratio, over section
+  // 2's; none when section 2's enthalpy does not change).
+  double marchSect2Tout = 0, closureDifference = 0;
+  std::optional<double> marchHbalance;
+
+  // One step of a cell of a section's pass (1 to 3) from the state `in`, by
+  // the run's energy balance, after the first phase of a run; the air and the
+  // matrix leave at one temperature. Counts its evaluations.
+  struct CellStepResult {
+    CellState out;
+    double airKg = 0, matrixKg = 0;  // dry air that passes and matrix, per m² of face
+  };
+  CellStepResult stepCell(int section, const CellState& in);
 
   // Counters of the last run.
   long cycles = 0;
@@ -198,6 +245,16 @@ class RotorSolver {
     double tCell = 0;  // the settled temperature, °C
   };
 
+  // A cell of the conserving step while its temperature is solved: its
+  // enthalpy, and the bracket of the fixed point of "law at T, then balance".
+  struct ConservingCell : Cell {
+    double energy = 0;              // air, matrix and adsorbed water before the step, kJ/m²
+    double a = 0, fa = 0, b = 0, fb = 0;  // the bracket's ends (°C) and their residuals (°C)
+    double checkedWidth = 0;        // the bracket's width when last checked, °C
+    int sinceCheck = 0, evaluated = 0;
+    bool bracketing = false;        // the first evaluation is done
+  };
+
   double equilibriumLoading(double rh, bool adsorbHeat) const;
   double loadingIsotherm(double wd) const;
   // Sum over the sections of a change ÷ capacity ratio, in the order the
@@ -214,11 +271,29 @@ class RotorSolver {
   // `interleaved` when the cell is stepped with others (a fault there sends
   // the pass to the sequential march).
   bool settleCell(Cell& cell, const Pass& pass, double psat, std::int16_t& iter, bool interleaved);
+  // The change of the loading (before the loading bounds) that the model's
+  // law gives at the saturation pressure psat (atm) of a temperature.
+  double loadingChange(Cell& cell, const Pass& pass, double psat, bool interleaved) const;
   // One cell (depth index j) of a pass through one time step; returns the
   // common temperature of its air and matrix, °C.
   double cellStep(const Pass& pass, int j);
+  // The same with the energy-conserving step: the cell begun, each
+  // evaluation at its guess (true when the step ends, the cell's outlet then
+  // written), the temperature of the balance after a loading change.
+  void beginConserving(ConservingCell& cell, const Pass& pass, int j, double ta, double wa, double td,
+                       double wd) const;
+  bool settleConserving(ConservingCell& cell, const Pass& pass, double psat, bool interleaved);
+  double balanceTemperature(const ConservingCell& cell, const Pass& pass, double wdNew, double& waOut) const;
+  double conservingCellStep(const Pass& pass, int j);
+  // The enthalpy balance of the air streams' outlets of the cycle (the
+  // process one unscaled), none when section 2's enthalpy does not change.
+  std::optional<double> marchEnthalpyBalance() const;
   // A section pass: every time step through every cell of the depth.
   void marchSection(const Pass& pass);
+  // The pass interleaved, and in the sequential order when a cell faults.
+  template <class StepCell>
+  void marchInterleaved(const Pass& pass);
+  template <class StepCell>
   void marchSequential(const Pass& pass);
   void leaveCell(int j, double tCell);
   void endStep(int step, double tOut, double wOut, double& sumT, double& sumW);
@@ -226,6 +301,7 @@ class RotorSolver {
   // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
   // operations in the sequential order. A fault leaves the profiles partly
   // advanced.
+  template <class StepCell>
   void marchWavefront(const Pass& pass, bool doubtful);
   void reverseProfiles();
   // The pass that just ended into the record (recording on).
@@ -259,6 +335,10 @@ class RotorSolver {
   double sect1WoutUnscaled_ = 0;    // process outlet before the performance factor
   double convergenceWbalance_ = 0;  // moisture balance of the unscaled outlet
   Profile stepTout_{}, stepWout_{};  // the pass's outlet after each time step, while recording
+  // The time mean of the enthalpy of the air leaving the last pass and the
+  // last pass of each section, kJ/kg dry air: what the air streams carry out.
+  double passHout_ = 0;
+  std::array<double, 3> sectHout_{};
   // ln of the maximum loading for the Freundlich isotherm, taken once a run
   // where it cannot fault; else every cell takes it and meets its fault.
   std::optional<double> logMaxLoading_;

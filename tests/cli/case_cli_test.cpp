@@ -76,6 +76,27 @@ TEST_F(CaseCommands, TheExampleCasesRunAndTheDesignOnesAreCurrent) {
   EXPECT_FALSE(purge["results"]["purge"].contains("outlet_rh"));
 }
 
+// --energy-balance replaces the case's cell step, which the output's case
+// echoes; the march's figures stand beside the reported ones with either step.
+TEST_F(CaseCommands, EnergyBalanceOptionChoosesTheCellStep) {
+  const std::string design = (examples() / "design_ip.json").string();
+  const json classic = runOne(design);
+  const json conserving = runOne(design, "--energy-balance conserving");
+  EXPECT_EQ(classic["case"]["model"]["energy_balance"], "classic");
+  EXPECT_EQ(conserving["case"]["model"]["energy_balance"], "conserving");
+  for (const json* one : {&classic, &conserving}) {
+    const json& r = (*one)["results"];
+    EXPECT_DOUBLE_EQ(r["reactivation"]["outlet_temperature"].get<double>(),
+                     r["march"]["reactivation_outlet_temperature"].get<double>() +
+                         (one == &classic ? r["march"]["closure_difference"].get<double>() : 0.0));
+  }
+  EXPECT_GT(classic["results"]["march"]["enthalpy_balance"].get<double>(), 0.3);
+  EXPECT_LT(std::abs(conserving["results"]["march"]["enthalpy_balance"].get<double>()), 0.005);
+  const Result bad = zelbar("run --energy-balance lossless " + design);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(err_.find("classic or conserving"), std::string::npos) << err_;
+}
+
 TEST_F(CaseCommands, DesignCaseGivesTheWindowsResultsAtFullPrecision) {
   const json one = runOne((examples() / "design_ip.json").string());
   const json& r = one["results"];

@@ -82,7 +82,8 @@ TEST_F(ProfileCommands, RunWritesTheProfilesAsCsvTables) {
   EXPECT_EQ(t[1].size(), 1 + 3 * 25u);
   EXPECT_EQ(t[2][0], "file,section,cell,matrix_temperature,matrix_loading");
   EXPECT_EQ(t[2].size(), 1 + 3 * 25u);
-  EXPECT_EQ(t[3][0], "file,cycle,outlet_temperature,outlet_moisture,temperature_balance,moisture_balance");
+  EXPECT_EQ(t[3][0],
+            "file,cycle,outlet_temperature,outlet_moisture,temperature_balance,moisture_balance,march_enthalpy_balance");
   const json one = jsonOf("run --format json --profiles " + purge).at(0);
   EXPECT_EQ(t[3].size(), 1 + one["cycles"].get<std::size_t>());
   // Rows in the JSON's order, at full precision; no balances in the first cycle.

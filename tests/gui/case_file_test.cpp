@@ -519,6 +519,10 @@ TEST_F(CaseFileTest, ModelParametersShowAndEditTheHiddenParameterBoxes) {
   dialog.findChild<QCheckBox*>("chkAutoFa")->setChecked(false);
   dialog.findChild<QCheckBox*>("chkIso(1)")->setChecked(true);
   dialog.findChild<QRadioButton*>("optModel(2)")->setChecked(true);
+  auto* conserving = dialog.findChild<QCheckBox*>("energyBalanceConserving");
+  ASSERT_NE(conserving, nullptr);
+  EXPECT_FALSE(conserving->isChecked());
+  conserving->setChecked(true);
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(w.txtK->text(), "480");
@@ -532,6 +536,8 @@ TEST_F(CaseFileTest, ModelParametersShowAndEditTheHiddenParameterBoxes) {
   const cases::Case saved = cases::readCase(engine());
   EXPECT_EQ(saved.model.parameters.rateConstant, 480);
   EXPECT_EQ(saved.model.cellModel, "QVR");
+  EXPECT_EQ(saved.model.energyBalance, "conserving");
+  EXPECT_EQ(w.solver.energyBalance, EnergyBalance::Conserving);
 
   // From the File menu, over the main window; Cancel enters nothing.
   bool shown = false;

@@ -146,6 +146,11 @@ TEST_F(ChartsTest, ChartsHoldTheRecordedRunWithTheCaptionsOfTheWindowsUnits) {
       if (c.moistureBalance) balances.push_back(*c.moistureBalance * 100);
     ASSERT_FALSE(balances.empty());
     EXPECT_EQ(ys(ChartKind::Convergence, names::kMoistureBalance), balances);
+    std::vector<double> enthalpyBalances;
+    for (const cases::ConvergencePoint& c : p->convergence)
+      if (c.marchEnthalpyBalance) enthalpyBalances.push_back(*c.marchEnthalpyBalance * 100);
+    ASSERT_FALSE(enthalpyBalances.empty());
+    EXPECT_EQ(ys(ChartKind::Convergence, names::kMarchEnthalpyBalance), enthalpyBalances);
 
     // Psychrometric chart: the process inlet and its outlet's path across the sector.
     const cases::Case& c = designCase(u.units);

@@ -136,11 +136,15 @@ QChart* convergenceChart(const ChartData& d) {
   QValueAxis* yT = axis(chart, temperatureTitle(d, "Process outlet temperature"), Qt::AlignLeft);
   QValueAxis* yW = axis(chart, moistureTitle(d, "Process outlet humidity"), Qt::AlignRight);
   QValueAxis* yB = axis(chart, "Balance, %", Qt::AlignRight);
+  // The march's enthalpy balance on an axis of its own: the classic step's
+  // loss is tens of percent, the other balances settle within a tenth.
+  QValueAxis* yH = axis(chart, "March enthalpy balance, %", Qt::AlignRight);
   QLineSeries* t = line(chart, names::kConvergenceTemperature, x, yT, colourOf(Section::Process));
   QLineSeries* w = line(chart, names::kConvergenceMoisture, x, yW, colourOf(Section::Process), Qt::DashLine);
   QLineSeries* bt = line(chart, names::kTemperatureBalance, x, yB, QColor(200, 100, 0));
   QLineSeries* bw = line(chart, names::kMoistureBalance, x, yB, QColor(0, 150, 150));
-  Range ts, ws, bs, cs;
+  QLineSeries* bh = line(chart, names::kMarchEnthalpyBalance, x, yH, QColor(150, 0, 150), Qt::DotLine);
+  Range ts, ws, bs, cs, hs;
   if (d.profiles)
     for (const cases::ConvergencePoint& c : d.profiles->convergence) {
       const double cycle = static_cast<double>(c.cycle);
@@ -148,10 +152,13 @@ QChart* convergenceChart(const ChartData& d) {
       ts.add(c.outletTemperature), ws.add(c.outletMoisture), cs.add(cycle);
       if (c.temperatureBalance) bt->append(cycle, *c.temperatureBalance * 100), bs.add(*c.temperatureBalance * 100);
       if (c.moistureBalance) bw->append(cycle, *c.moistureBalance * 100), bs.add(*c.moistureBalance * 100);
+      if (c.marchEnthalpyBalance)
+        bh->append(cycle, *c.marchEnthalpyBalance * 100), hs.add(*c.marchEnthalpyBalance * 100);
     }
   fitWholeNumbers(x, cs.empty() ? 1 : std::min(cs.lo, 1.0), cs.empty() ? 2 : std::max(cs.hi, 2.0));
   if (!ts.empty()) fit(yT, ts.lo, ts.hi), fitFromZero(yW, ws.hi);
   if (!bs.empty()) fit(yB, bs.lo, bs.hi);
+  if (!hs.empty()) fit(yH, hs.lo, hs.hi);
   return chart;
 }
 

@@ -35,6 +35,7 @@ inline constexpr const char* kConvergenceTemperature = "Process outlet temperatu
 inline constexpr const char* kConvergenceMoisture = "Process outlet humidity";
 inline constexpr const char* kTemperatureBalance = "Temperature balance";
 inline constexpr const char* kMoistureBalance = "Moisture balance";
+inline constexpr const char* kMarchEnthalpyBalance = "March enthalpy balance";
 inline constexpr const char* kSaturation = "Saturation";
 inline constexpr const char* kProcessPath = "Process outlet across the sector";
 QString relativeHumidity(int percent);  // "RH 10 %"

@@ -53,12 +53,13 @@ QString chartCsv(ChartKind kind, const ChartData& d) {
       break;
     case ChartKind::Matrix: csvSections(out, d, true); break;
     case ChartKind::Convergence:
-      out << "cycle,outlet_temperature,outlet_moisture,temperature_balance,moisture_balance\n";
+      out << "cycle,outlet_temperature,outlet_moisture,temperature_balance,moisture_balance,march_enthalpy_balance\n";
       if (d.profiles)
         for (const cases::ConvergencePoint& c : d.profiles->convergence)
           out << c.cycle << ',' << number(c.outletTemperature) << ',' << number(c.outletMoisture) << ','
               << (c.temperatureBalance ? number(*c.temperatureBalance) : QString()) << ','
-              << (c.moistureBalance ? number(*c.moistureBalance) : QString()) << '\n';
+              << (c.moistureBalance ? number(*c.moistureBalance) : QString()) << ','
+              << (c.marchEnthalpyBalance ? number(*c.marchEnthalpyBalance) : QString()) << '\n';
       break;
     case ChartKind::Psychrometric:
       out << "state,temperature,moisture\n";
