@@ -4,12 +4,13 @@
 // unless a name says otherwise. Faults raise run-time errors (toolkit/fp.h).
 #include <cmath>
 
+#include "model/units.h"
 #include "toolkit/fp.h"
 
 namespace zelbar::psychro {
 
-inline constexpr double kStdAtmPsia = 14.696;       // standard atmosphere, psia
-inline constexpr double kRankineOffset = 459.67;    // °F to °R
+using units::kRankineOffset;  // °F to °R
+using units::kStdAtmPsia;     // standard atmosphere, psia
 inline constexpr double kFreezingRankine = 491.67;  // 32 °F in °R
 inline constexpr double kMolWeightRatio = 0.62198;  // water / dry air, correlations of this file
 inline constexpr double kDewPointFloor = 1e-6;      // kg/kg, replaces a negative humidity ratio

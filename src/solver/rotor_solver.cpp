@@ -20,6 +20,8 @@ namespace {
 // ft/min, per hour, 0.075 lb/ft³, lb to kg, ft² to m².
 double massFlux(double velocityMps) { return velocityMps / units::kMpsPerFpm * 60 * 0.075 / 2.205 / 0.092903; }
 
+constexpr double kStandardAirRankine = 527.67;  // 68 °F in °R: the air of the pressure drop's fit
+
 }  // namespace
 
 std::optional<CellModel> cellModelOfOption(int option) {
@@ -649,7 +651,7 @@ void RotorSolver::closeBalances() {
 }
 
 double DeltaP(double rotorDepthMM, double velocityFpm, double tempF, double pRatio) {
-  const double vc = div(velocityFpm * (tempF + 459.67) / 527.67, pRatio);  // ft/min of standard air
+  const double vc = div(velocityFpm * (tempF + units::kRankineOffset) / kStandardAirRankine, pRatio);  // ft/min of standard air
   const double per400mm = 0.002480046 * vc + 1.4567e-6 * vc * vc;          // in. WC per 400 mm
   return per400mm * rotorDepthMM / 400 * 0.95;
 }
