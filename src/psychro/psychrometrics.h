@@ -43,6 +43,13 @@ inline double LnSatPressRankine(double tempR) {
 inline double SatPressOfLn(double lnPsia) { return fp::exp(lnPsia) / kStdAtmPsia; }
 inline double SatPress(double tempC) { return SatPressOfLn(LnSatPressRankine(RankineOfCelsius(tempC))); }
 
+// Relative humidity, %, of air at `tempC` with humidity ratio `w` at a
+// barometric pressure of `pressRatio` atm, for the water to dry air ratio
+// `molRatio` of molecular weights: the outlet humidity the window shows.
+inline double RelativeHumidityPct(double tempC, double w, double pressRatio, double molRatio) {
+  return fp::div(fp::div(pressRatio * w * 100, w + molRatio), SatPress(tempC));
+}
+
 // Saturation vapour pressures of n temperatures, each as SatPress gives it:
 // every logarithm first, then every exponential, so that the independent
 // evaluations overlap. At most kSatPressBatch at once.
