@@ -15,6 +15,7 @@ Action addScript(CLI::App& app);
 Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
+Action addYear(CLI::App& app);
 #ifdef ZELBAR_WITH_FIT
 // Calibration and performance curves (built with ZELBAR_FIT).
 Action addFit(CLI::App& app);

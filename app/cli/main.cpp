@@ -72,6 +72,7 @@ int zelbar::cli::runCommandLine(int argc, char** argv) {
   add(zelbar::cli::addFit);
 #endif
   add(zelbar::cli::addSpeedCurve);
+  add(zelbar::cli::addYear);
 #ifdef ZELBAR_WITH_FIT
   add(zelbar::cli::addCurves);
 #endif

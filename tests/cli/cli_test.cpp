@@ -65,9 +65,9 @@ TEST(Eval, ErrorsAndUsage) {
 
 // The commands of the program as built (calibration and curves with ZELBAR_FIT).
 #ifdef ZELBAR_WITH_FIT
-const std::string kCommands = "calc, curves, eval, fit, new, run, script, speed-curve, sweep";
+const std::string kCommands = "calc, curves, eval, fit, new, run, script, speed-curve, sweep, year";
 #else
-const std::string kCommands = "calc, eval, new, run, script, speed-curve, sweep";
+const std::string kCommands = "calc, eval, new, run, script, speed-curve, sweep, year";
 #endif
 
 // A mistake on the command line is answered with what to write instead.
