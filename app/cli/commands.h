@@ -14,9 +14,12 @@ Action addSweep(CLI::App& app);
 Action addScript(CLI::App& app);
 Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
-Action addFit(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
 Action addYear(CLI::App& app);
+#ifdef ZELBAR_WITH_FIT
+// Calibration and performance curves (built with ZELBAR_FIT).
+Action addFit(CLI::App& app);
 Action addCurves(CLI::App& app);
+#endif
 
 }  // namespace zelbar::cli

@@ -49,10 +49,14 @@ int zelbar::cli::runCommandLine(int argc, char** argv) {
   add(zelbar::cli::addScript);
   add(zelbar::cli::addNew);
   add(zelbar::cli::addRun);
+#ifdef ZELBAR_WITH_FIT
   add(zelbar::cli::addFit);
+#endif
   add(zelbar::cli::addSpeedCurve);
   add(zelbar::cli::addYear);
+#ifdef ZELBAR_WITH_FIT
   add(zelbar::cli::addCurves);
+#endif
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

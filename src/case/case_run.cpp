@@ -53,7 +53,7 @@ SectionResult sectionResult(const Engine& e, bool si, double tinC, double toutC,
   r.pressureDrop = si ? deltaPPa : deltaPPa / units::kPaPerInWC;
   // Relative humidity of the outlet air as the window shows it, %.
   if (withRh)
-    r.outletRh = fp::div(fp::div(s.PressRatio * wout * 100, wout + e.frmMain.MolRatio), psychro::SatPress(toutC));
+    r.outletRh = psychro::RelativeHumidityPct(toutC, wout, s.PressRatio, e.frmMain.MolRatio);
   return r;
 }
 

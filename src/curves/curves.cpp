@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <thread>
 
 #include "curves/curve_fit.h"
 #include "engine/engine.h"
@@ -181,7 +180,7 @@ class Runner {
   }
 
  private:
-  unsigned workers() const { return options_.jobs ? options_.jobs : std::max(1u, std::thread::hardware_concurrency()); }
+  unsigned workers() const { return options_.jobs ? options_.jobs : cases::defaultBatchJobs(); }
   const cases::Case& base_;
   const Options& options_;
   PointCases cases_;

@@ -4,47 +4,11 @@
 
 namespace zelbar {
 
-namespace {
-
-// One list of the engine window's variables, used both ways.
-template <class From, class To>
-void copyVariables(From& from, To& to) {
-  to.CpAir = from.CpAir;
-  to.CpVapor = from.CpVapor;
-  to.CpMatrix = from.CpMatrix;
-  to.MolRatio = from.MolRatio;
-  to.sorbent = from.sorbent;
-  to.CalcNeeded = from.CalcNeeded;
-  to.resultsOverridden = from.resultsOverridden;
-  to.RhoMatrix = from.RhoMatrix;
-  to.Elevation = from.Elevation;
-  to.limits = from.limits;
-  to.TrialWout = from.TrialWout;
-  to.DewPtTempF = from.DewPtTempF;
-  to.trials = from.trials;
-  to.keepSect2Wi = from.keepSect2Wi;
-  to.componentPurgeFeedback = from.componentPurgeFeedback;
-  to.componentSect2Wi = from.componentSect2Wi;
-  to.VelCalcNeeded = from.VelCalcNeeded;
-  to.CopyForExcel = from.CopyForExcel;
-  to.PrevSect3Fract = from.PrevSect3Fract;
-  to.AirVolume = from.AirVolume;
-  to.RotorDiam = from.RotorDiam;
-  to.AvailArea = from.AvailArea;
-  to.VelFract2 = from.VelFract2;
-  to.VelFract3 = from.VelFract3;
-  to.CalcVelocity = from.CalcVelocity;
-  to.handlerDepth = from.handlerDepth;
-  to.moistCalc = from.moistCalc;
-}
-
-}  // namespace
-
 EngineSnapshot takeSnapshot(const Engine& engine) {
   EngineSnapshot snap;
   snap.state = engine.state;
   snap.calculating = engine.calculating;
-  copyVariables(engine.frmMain, snap.variables);
+  snap.variables = static_cast<const WindowVariables&>(engine.frmMain);
   snap.solver.set(engine.frmMain.solver);
   snap.frmMain = engine.frmMain.values();
   snap.frmOverride = engine.frmOverride.values();
@@ -59,7 +23,7 @@ EngineSnapshot takeSnapshot(const Engine& engine) {
 void restore(Engine& engine, const EngineSnapshot& snap) {
   engine.state = snap.state;
   engine.calculating = snap.calculating;
-  copyVariables(snap.variables, engine.frmMain);
+  static_cast<WindowVariables&>(engine.frmMain) = snap.variables;
   engine.frmMain.solver.restoreFrom(snap.solver.get());
   engine.app.locale = snap.locale;
   engine.app.title = snap.title;

@@ -38,33 +38,11 @@
 #include "toolkit/convert.h"
 #include "toolkit/window.h"
 #include "window/frm_main.h"
+#include "window/window_variables.h"
 
 namespace zelbar {
 
 class Engine;
-
-// The engine window's own variables (everything of FrmMain that is neither
-// a control nor the solver).
-struct EngineWindowVariables {
-  double CpAir = 0, CpVapor = 0, CpMatrix = 0, MolRatio = 0;
-  sorbent::SorbentParams sorbent;
-  bool CalcNeeded = false;
-  bool resultsOverridden = false;
-  double RhoMatrix = 0, Elevation = 0;
-  RangeLimits limits;
-  std::array<double, kTrialSlots> TrialWout{};
-  std::array<double, 3> DewPtTempF{};
-  std::vector<std::pair<double, double>> trials;
-  bool keepSect2Wi = false, componentPurgeFeedback = false;
-  double componentSect2Wi = 0;
-  bool VelCalcNeeded = false, CopyForExcel = false;
-  std::string PrevSect3Fract;
-  std::array<double, 4> AirVolume{};
-  double RotorDiam = 0, AvailArea = 0, VelFract2 = 0, VelFract3 = 0;
-  std::array<double, 4> CalcVelocity{};
-  int handlerDepth = 0;
-  MoistCalculator moistCalc;
-};
 
 // The rotor solver's values, held in a solver of the snapshot's own.
 class SolverValues {
@@ -87,7 +65,7 @@ class SolverValues {
 struct EngineSnapshot {
   ModelState state;
   bool calculating = false;
-  EngineWindowVariables variables;
+  WindowVariables variables;  // the engine window's own
   SolverValues solver;
   ui::WindowValues frmMain, frmOverride;
   std::vector<int> openForms;  // loaded windows in load order: 0 the engine window, 1 the override dialog

@@ -48,21 +48,6 @@ ModelState inputsOf(const ModelState& s, bool sect2WiFromHost) {
   return in;
 }
 
-bool sameSorbent(const sorbent::SorbentParams& a, const sorbent::SorbentParams& b) {
-  return a.MaxLoading == b.MaxLoading && a.FreundlichN == b.FreundlichN && a.SepFactor == b.SepFactor &&
-         a.IsoFactor == b.IsoFactor && a.DesFract == b.DesFract && a.IsoShape == b.IsoShape &&
-         a.AdsHeatFactor == b.AdsHeatFactor && a.SegRH == b.SegRH && a.SegW == b.SegW;
-}
-
-bool sameLimits(const RangeLimits& a, const RangeLimits& b) {
-  const auto fields = [](const RangeLimits& l) {
-    return std::array{l.Sect1TiMin, l.Sect1TiMax, l.Sect1WiMin, l.Sect1WiMax, l.Sect2TiMin, l.Sect2TiMax,
-                      l.Sect2WiMin, l.Sect2WiMax, l.Sect3TiMin, l.Sect3TiMax, l.Sect3WiMin, l.Sect3WiMax,
-                      l.VelMin,     l.VelMax,     l.RPHMin,     l.RPHMax,     l.DepthMin,   l.DepthMax};
-  };
-  return fields(a) == fields(b);
-}
-
 // Labels show results and a button's caption and colour whether results
 // are due: a trial writes every one it shows, and no calculation reads them.
 bool sameWindowInputs(const ui::WindowValues& a, const ui::WindowValues& b) {
@@ -82,18 +67,6 @@ bool sameWindowInputs(const ui::WindowValues& a, const ui::WindowValues& b) {
          a.focused == b.focused;
 }
 
-// Whether results are due (CalcNeeded) is set by every trial at its end.
-bool sameVariables(const EngineWindowVariables& a, const EngineWindowVariables& b) {
-  return a.CpAir == b.CpAir && a.CpVapor == b.CpVapor && a.CpMatrix == b.CpMatrix && a.MolRatio == b.MolRatio &&
-         sameSorbent(a.sorbent, b.sorbent) && a.RhoMatrix == b.RhoMatrix &&
-         a.Elevation == b.Elevation && sameLimits(a.limits, b.limits) && a.keepSect2Wi == b.keepSect2Wi &&
-         a.componentPurgeFeedback == b.componentPurgeFeedback && a.componentSect2Wi == b.componentSect2Wi &&
-         a.VelCalcNeeded == b.VelCalcNeeded && a.CopyForExcel == b.CopyForExcel &&
-         a.PrevSect3Fract == b.PrevSect3Fract && a.AirVolume == b.AirVolume && a.RotorDiam == b.RotorDiam &&
-         a.AvailArea == b.AvailArea && a.VelFract2 == b.VelFract2 && a.VelFract3 == b.VelFract3 &&
-         a.CalcVelocity == b.CalcVelocity && a.handlerDepth == b.handlerDepth;
-}
-
 bool sameSolverSettings(const RotorSolver& a, const RotorSolver& b) {
   return a.cellIterations() == b.cellIterations() && a.Kp == b.Kp && a.K3 == b.K3 && a.RHmin3 == b.RHmin3 &&
          a.maxCycles == b.maxCycles && a.TimeSteps == b.TimeSteps && a.DepthCells == b.DepthCells &&
@@ -106,7 +79,8 @@ bool sameTrialInputs(const EngineSnapshot& a, const EngineSnapshot& b) {
   const bool sect2WiFromHost = a.state.DLLMode && a.variables.componentPurgeFeedback;
   const Locale &la = a.locale, &lb = b.locale;
   return inputsOf(a.state, sect2WiFromHost) == inputsOf(b.state, sect2WiFromHost) &&
-         a.calculating == b.calculating && sameVariables(a.variables, b.variables) &&
+         a.calculating == b.calculating &&
+         static_cast<const WindowTrialInputs&>(a.variables) == static_cast<const WindowTrialInputs&>(b.variables) &&
          sameSolverSettings(a.solver.get(), b.solver.get()) && sameWindowInputs(a.frmMain, b.frmMain) &&
          a.frmOverride == b.frmOverride && a.openForms == b.openForms && a.mousePointer == b.mousePointer &&
          la.decimalSeparator == lb.decimalSeparator && la.groupingSeparator == lb.groupingSeparator &&

@@ -96,9 +96,10 @@ const std::vector<std::string>& fittableParameters();
 double& parameterValue(cases::Case& c, std::string_view name);
 
 // "NAME" or "NAME=LOW:HIGH", one an entry (a leading "model.parameters." is
-// allowed). Without bounds a parameter takes its default range: the share
-// parameters in % of 0 to 100 where they are fractions, the others a tenth
-// to ten times the base's value. The base's value must lie within.
+// allowed). Without bounds a parameter takes its default range: 1 to 100 %
+// for the maximum loading, the Freundlich exponent and the desiccant share,
+// 0 to 100 % for the purge's lowest relative humidity, the others a tenth to
+// ten times the base's value. The base's value must lie within.
 std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, const cases::Case& base);
 
 struct Options {

@@ -11,6 +11,7 @@ inline constexpr double kPaPerInWC = 249.09;           // Pa per inch of water c
 inline constexpr double kScfmPerM3h = 0.588577779;     // scfm per m³/h
 inline constexpr double kMetresPerFoot = 0.3048;
 inline constexpr double kStdAtmPsia = 14.696;          // standard atmosphere, psia
+inline constexpr double kRankineOffset = 459.67;       // °F to °R
 inline constexpr double kKPaPerPsi = 6.894757;
 inline constexpr double kKJPerKgPerBtuPerLb = 2.326;   // enthalpy, kJ/kg per BTU/lb
 inline constexpr double kLbFt3PerKgM3 = 0.06242;       // lb/ft³ per kg/m³

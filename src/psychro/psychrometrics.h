@@ -4,12 +4,13 @@
 // unless a name says otherwise. Faults raise run-time errors (toolkit/fp.h).
 #include <cmath>
 
+#include "model/units.h"
 #include "toolkit/fp.h"
 
 namespace zelbar::psychro {
 
-inline constexpr double kStdAtmPsia = 14.696;       // standard atmosphere, psia
-inline constexpr double kRankineOffset = 459.67;    // °F to °R
+using units::kRankineOffset;  // °F to °R
+using units::kStdAtmPsia;     // standard atmosphere, psia
 inline constexpr double kFreezingRankine = 491.67;  // 32 °F in °R
 inline constexpr double kMolWeightRatio = 0.62198;  // water / dry air, correlations of this file
 inline constexpr double kDewPointFloor = 1e-6;      // kg/kg, replaces a negative humidity ratio
@@ -41,6 +42,13 @@ inline double LnSatPressRankine(double tempR) {
 }
 inline double SatPressOfLn(double lnPsia) { return fp::exp(lnPsia) / kStdAtmPsia; }
 inline double SatPress(double tempC) { return SatPressOfLn(LnSatPressRankine(RankineOfCelsius(tempC))); }
+
+// Relative humidity, %, of air at `tempC` with humidity ratio `w` at a
+// barometric pressure of `pressRatio` atm, for the water to dry air ratio
+// `molRatio` of molecular weights: the outlet humidity the window shows.
+inline double RelativeHumidityPct(double tempC, double w, double pressRatio, double molRatio) {
+  return fp::div(fp::div(pressRatio * w * 100, w + molRatio), SatPress(tempC));
+}
 
 // Saturation vapour pressures of n temperatures, each as SatPress gives it:
 // every logarithm first, then every exponential, so that the independent

@@ -16,6 +16,12 @@ using psychro::Enthalpy;
 using psychro::SatPress;
 using psychro::TempFromEnthalpy;
 
+namespace {
+
+constexpr double kStandardAirRankine = 527.67;  // 68 °F in °R: the air of the pressure drop's fit
+
+}  // namespace
+
 std::optional<CellModel> cellModelOfOption(int option) {
   switch (option) {
     case 0: return CellModel::Loading;
@@ -825,7 +831,7 @@ void RotorSolver::closeBalances() {
 }
 
 double DeltaP(double rotorDepthMM, double velocityFpm, double tempF, double pRatio) {
-  const double vc = div(velocityFpm * (tempF + 459.67) / 527.67, pRatio);  // ft/min of standard air
+  const double vc = div(velocityFpm * (tempF + units::kRankineOffset) / kStandardAirRankine, pRatio);  // ft/min of standard air
   const double per400mm = 0.002480046 * vc + 1.4567e-6 * vc * vc;          // in. WC per 400 mm
   return per400mm * rotorDepthMM / 400 * 0.95;
 }

@@ -349,9 +349,9 @@ class RotorSolver {
   std::int16_t cellIter_ = 0;
 };
 
-// Pressure drop of the matrix, in. WC, for a face velocity in ft/min, a mean
-// air temperature in °F and the barometric pressure ratio; depth from the
-// model state's RotorDepthMM.
+// Pressure drop of the matrix, in. WC, for a rotor depth in mm, a face
+// velocity in ft/min, a mean air temperature in °F and the barometric
+// pressure ratio.
 double DeltaP(double rotorDepthMM, double velocityFpm, double tempF, double pRatio);
 
 }  // namespace zelbar

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/errors.h"
+#include "toolkit/text.h"
 
 namespace zelbar {
 
@@ -29,28 +30,14 @@ constexpr int kSmallestPlainExponent = -4;
 // accumulation from overflowing.
 constexpr long long kExponentLimit = 100000000;
 
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using text::equalsIgnoreCase;
+using text::lowerAscii;
+using text::upperAscii;
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const size_t last = s.find_last_not_of(kBlanks);
-  return s.substr(first, last - first + 1);
-}
+// A number's or a boolean's text may stand among any white space.
+std::string_view trimBlanks(std::string_view s) { return text::trim(s, text::kWhiteSpace); }
 
 [[noreturn]] void typeMismatch() { raise(err::kTypeMismatch); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/errors.h"
+#include "toolkit/text.h"
 #include "io/output_file.h"
 
 namespace zelbar::ui {
@@ -23,28 +24,15 @@ namespace fs = std::filesystem;
 constexpr int kPathFileAccessError = 75;
 constexpr const char* kPathFileAccessDescription = "Path/File access error";
 
-constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kBlanks = text::kSpaceAndTab;  // a line's blanks
 constexpr std::string_view kFileExtension = ".ini";
 constexpr std::string_view kDirectoryName = "zelbar";
 
 [[noreturn]] void accessError() { throw RuntimeError(kPathFileAccessError, kPathFileAccessDescription); }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using text::equalsIgnoreCase;
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const size_t last = s.find_last_not_of(kBlanks);
-  return s.substr(first, last - first + 1);
-}
+std::string_view trimBlanks(std::string_view s) { return text::trim(s, kBlanks); }
 
 bool hasOuterBlanks(std::string_view s) {
   return !s.empty() &&

@@ -162,9 +162,7 @@ void FrmMain::showResults() {
   dewPoint(s.Sect1Wout, 0);
   dewPoint(s.Sect2Wout, 1);
   if (s.Sect3Fraction > 0) dewPoint(s.Sect3Wout, 2);
-  auto outletRH = [&](double t, double w) {
-    return fp::div(fp::div(s.PressRatio * w * 100, w + MolRatio), psychro::SatPress(t));
-  };
+  auto outletRH = [&](double t, double w) { return psychro::RelativeHumidityPct(t, w, s.PressRatio, MolRatio); };
   const double rh1 = outletRH(s.Sect1Tout, s.Sect1Wout);
   const double rh2 = outletRH(s.Sect2Tout, s.Sect2Wout);
 

@@ -20,62 +20,23 @@
 #include "toolkit/window.h"
 #include "window/moist_calculator.h"
 #include "window/trials_ahead.h"
+#include "window/window_variables.h"
 
 namespace zelbar {
 
 class FrmOverride;
 
-// The input range limits of the window, in inch-pound units.
-struct RangeLimits {
-  double Sect1TiMin = 0, Sect1TiMax = 0, Sect1WiMin = 0, Sect1WiMax = 0;
-  double Sect2TiMin = 0, Sect2TiMax = 0, Sect2WiMin = 0, Sect2WiMax = 0;
-  double Sect3TiMin = 0, Sect3TiMax = 0, Sect3WiMin = 0, Sect3WiMax = 0;
-  double VelMin = 0, VelMax = 0, RPHMin = 0, RPHMax = 0, DepthMin = 0, DepthMax = 0;
-
-  bool operator==(const RangeLimits&) const = default;
-};
-
 inline constexpr double kSect2FractMinDeg = 18;  // smallest section 2 share, degrees
-inline constexpr int kTrialSlots = 41;           // TrialWout indices 0..40
 
-class FrmMain : public ui::Window {
+// The window's variables are its bases (window/window_variables.h).
+class FrmMain : public ui::Window, public WindowVariables {
  public:
   FrmMain(ui::Application& app, ModelState& state, FrmOverride& frmOverride);
 
   ModelState& s;
   FrmOverride& frmOverride;
 
-  // ---- Engine window variables ----
-  double CpAir = 0, CpVapor = 0, CpMatrix = 0, MolRatio = 0;
-  sorbent::SorbentParams sorbent;  // DesFract, IsoShape, ..., SegRH, SegW
-  bool CalcNeeded = false;
-  bool resultsOverridden = false;  // the results show values written by hand, until the next calculation
-  double RhoMatrix = 0;  // kg/m³
-  double Elevation = 0;  // ft
-  RangeLimits limits;
-  std::array<double, kTrialSlots> TrialWout{};
   RotorSolver solver;
-  // Dew points of the last run in °F, rounded to one decimal, whatever the
-  // window's unit system (the public interface is inch-pound).
-  std::array<double, 3> DewPtTempF{};
-  // Trial speeds of the last search with their process outlet humidity.
-  std::vector<std::pair<double, double>> trials;
-  // Set while the driver's purge feedback owns Sect2Wi.
-  bool keepSect2Wi = false;
-  // Component mode: apply the purge feedback to the host's case, each
-  // calculation starting from the host's section 2 inlet humidity.
-  bool componentPurgeFeedback = false;
-  double componentSect2Wi = 0;
-
-  // Velocity calculator, report and section 3 share editing state.
-  bool VelCalcNeeded = false;
-  bool CopyForExcel = false;
-  std::string PrevSect3Fract;  // empty until the first change
-  std::array<double, 4> AirVolume{};     // m³/h
-  double RotorDiam = 0;                  // mm
-  double AvailArea = 0;                  // fraction
-  double VelFract2 = 0, VelFract3 = 0;   // fractions of a turn
-  std::array<double, 4> CalcVelocity{};  // m/s
 
   // ---- Engine procedures ----
   void Initialize();
@@ -137,11 +98,6 @@ class FrmMain : public ui::Window {
   // message. In component mode errors go on to the host.
   void runHandler(const std::function<void()>& body);
   void reportHandlerError(const RuntimeError& e);
-  int handlerDepth = 0;  // handlers running, outermost first
-
-  // modZBMoistCalculator: the moisture calculator's conversion and its
-  // working values.
-  MoistCalculator moistCalc;
 
   // Reads a box's text as a number by the user's locale (error 13 when it is not one).
   double num(const ui::TextBox& box) const;

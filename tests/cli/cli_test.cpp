@@ -63,15 +63,22 @@ TEST(Eval, ErrorsAndUsage) {
   EXPECT_EQ(zelbar("eval SatPress x").status, 2);
 }
 
+// The commands of the program as built (calibration and curves with ZELBAR_FIT).
+#ifdef ZELBAR_WITH_FIT
+const std::string kCommands = "calc, curves, eval, fit, new, run, script, speed-curve, sweep, year";
+#else
+const std::string kCommands = "calc, eval, new, run, script, speed-curve, sweep, year";
+#endif
+
 // A mistake on the command line is answered with what to write instead.
 TEST(Usage, MessagesSayWhatToFix) {
   const struct {
     const char* args;
     int status;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep, year"},
-      {"", 2, "zelbar: a command is required; the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep, year"},
+      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are " + kCommands},
+      {"", 2, "zelbar: a command is required; the commands are " + kCommands},
       {"sweep cases.csv -j 0", 2, "-j takes a whole number from 1 to 1024 (not \"0\")"},
       {"sweep cases.csv -j abc", 2, "-j takes a whole number from 1 to 1024 (not \"abc\")"},
       {"sweep cases.csv --jobs 1025", 2, "-j takes a whole number from 1 to 1024"},
@@ -288,7 +295,9 @@ TEST(Output, AnUnwritableStandardOutputEndsWithStatusTwo) {
       {"new", "new"},
       {"run", "run " + base},
       {"speed-curve", "speed-curve --from 9 --to 10 " + base},
+#ifdef ZELBAR_WITH_FIT
       {"fit", "fit --base " + base + " --points " + points + " --params rate_constant"},
+#endif
   };
   for (const auto& c : cases) {
     const Result r = zelbar::testing::runCommand(zelbar::testing::zelbarProgram().string() + " " + c.args +

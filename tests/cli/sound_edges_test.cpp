@@ -45,18 +45,23 @@ TEST_F(SoundEdges, DocumentsAreReadByOneReaderAtEveryDoor) {
   const std::string huge = file("huge.json", R"({"zelbar_case":1,"elevation":1e400})");
   const std::string table = file("table.csv", "process.temperature\n80\n");
   const std::string points = file("points.csv", kPoints);
-  expectRefused({"run " + huge, "run --format csv " + huge, "sweep --base " + huge + " " + table,
-                 "speed-curve " + huge, "fit --base " + huge + " --points " + points + " --params rate_constant"},
-                huge + ":1:30: \"elevation\": a number outside the range of a double");
+  std::vector<std::string> doors = {"run " + huge, "run --format csv " + huge, "sweep --base " + huge + " " + table,
+                                    "speed-curve " + huge};
+#ifdef ZELBAR_WITH_FIT
+  doors.push_back("fit --base " + huge + " --points " + points + " --params rate_constant");
+#endif
+  expectRefused(doors, huge + ":1:30: \"elevation\": a number outside the range of a double");
 
   const std::string base = file("base.json", R"({"zelbar_case": 1, "units": "SI", "rotor": {"search": false}})");
   const std::string latin1 = file("latin1.csv", "process.name,process.temperature,measured.process.outlet_temperature\n"
                                                 "Caf\xe9,20,35.8\n");
+  expectRefused({"sweep --base " + base + " " + latin1}, latin1 + ":2: a text that is not UTF-8");
+#ifdef ZELBAR_WITH_FIT
   expectRefused({"fit --base " + base + " --points " + latin1 + " --params rate_constant --report " +
-                     (dir_ / "report.json").string(),
-                 "sweep --base " + base + " " + latin1},
+                 (dir_ / "report.json").string()},
                 latin1 + ":2: a text that is not UTF-8");
   EXPECT_FALSE(fs::exists(dir_ / "report.json"));
+#endif
 }
 
 // Conversions: a value near the top of a double's range that leaves it in
@@ -104,15 +109,19 @@ TEST_F(SoundEdges, ACompletedSweepRemovesThePartialOutputOfAnEarlierRun) {
 TEST_F(SoundEdges, ReadsFailAsReads) {
   const std::string folder = dir_.string();
   const std::string base = file("base.json", R"({"zelbar_case": 1, "rotor": {"search": false}})");
-  expectRefused({"run " + folder, "speed-curve " + folder, "sweep --base " + folder + " " + file("t.csv", "elevation\n0\n"),
-                 "fit --base " + base + " --points " + folder + " --params rate_constant"},
-                folder + ": cannot be read (Is a directory)");
+  std::vector<std::string> doors = {"run " + folder, "speed-curve " + folder,
+                                    "sweep --base " + folder + " " + file("t.csv", "elevation\n0\n")};
+#ifdef ZELBAR_WITH_FIT
+  doors.push_back("fit --base " + base + " --points " + folder + " --params rate_constant");
+#endif
+  expectRefused(doors, folder + ": cannot be read (Is a directory)");
   expectRefused({"run /dev/zero", "calc /dev/zero"}, "/dev/zero: cannot be read (larger than 256 MiB");
 }
 
 // The fit: it said "converged" after 0 iterations at an infinite cost or an
 // absurd derivative step, with the solver library's log lines on standard
 // error.
+#ifdef ZELBAR_WITH_FIT
 TEST_F(SoundEdges, TheFitSaysWhenItDidNothing) {
   const std::string base = file("base.json", R"({"zelbar_case": 1, "units": "SI", "rotor": {"search": false}})");
   const std::string heavy = file("heavy.csv", "process.temperature,measured.process.outlet_temperature,weight\n"
@@ -127,6 +136,7 @@ TEST_F(SoundEdges, TheFitSaysWhenItDidNothing) {
   EXPECT_NE(err_.find("the solver made no step from the start"), std::string::npos) << err_;
   EXPECT_EQ(err_.find("InitGoogleLogging"), std::string::npos) << err_;
 }
+#endif
 
 // Status codes: every invalid option is status 2 before anything runs.
 TEST_F(SoundEdges, AnInvalidOptionIsStatusTwo) {
