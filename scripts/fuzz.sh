@@ -3,7 +3,8 @@
 #   scripts/fuzz.sh [--fast SECONDS] [--slow SECONDS] [-j N] [SECONDS] [HARNESS...]
 # HARNESS is a name of fuzz/fuzz_NAME.cpp (all of them by default), whose
 # dictionary, if any, is fuzz/NAME.dict. A fast harness (one that runs no
-# calculation, a thousand inputs a second and more) runs for --fast seconds,
+# calculation: a thousand inputs a second and more, the settings store's with
+# its disk writes a hundred) runs for --fast seconds,
 # a slow one (that runs the engine: calc_case, script, c_abi) for --slow
 # seconds; a bare SECONDS sets both. The defaults are CI's: 60 and 10.
 # N harnesses run at once (-j; default the cores, at most the harnesses).
