@@ -3,17 +3,18 @@
 #   scripts/fuzz.sh [--fast SECONDS] [--slow SECONDS] [-j N] [SECONDS] [HARNESS...]
 # HARNESS is a name of fuzz/fuzz_NAME.cpp (all of them by default), whose
 # dictionary, if any, is fuzz/NAME.dict. A fast harness (one that runs no
-# calculation, a thousand inputs a second and more) runs for --fast seconds,
+# calculation: a thousand inputs a second and more, the settings store's with
+# its disk writes a hundred) runs for --fast seconds,
 # a slow one (that runs the engine: calc_case, script, c_abi) for --slow
 # seconds; a bare SECONDS sets both. The defaults are CI's: 60 and 10.
 # N harnesses run at once (-j; default the cores, at most the harnesses).
 #
 # The build is its own, in build-fuzz/ (FUZZ_BUILD_DIR to change it): clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer, RelWithDebInfo. Each
-# harness starts from its corpus in fuzz/corpus/NAME/, runs into
-# build-fuzz/corpus/NAME/, and the inputs that reach code the corpus did not
-# are merged back into fuzz/corpus/NAME/, so that the next run starts from
-# them: commit them.
+# harness starts from its corpus in fuzz/corpus/NAME/ and runs into
+# build-fuzz/corpus/NAME/; for a fast harness the inputs that reach code the
+# corpus did not are merged back into fuzz/corpus/NAME/, so that the next run
+# starts from them: commit them.
 #
 # Prints each harness's executions. On a finding (a crash, a broken
 # invariant, a leak, a time-out or running out of memory) the input is kept in
@@ -126,11 +127,15 @@ run_harness() {
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   [[ -n "$executions" ]] || executions=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)
   if [[ $status -eq 0 ]]; then
-    # The inputs that reach new code join the kept corpus.
     local before after
     before=$(find "$seeds" -type f | wc -l)
-    "$build_dir/bin/fuzz_$name" -merge=1 -timeout=60 -rss_limit_mb=2048 "$seeds" "$corpus" \
-      >"$build_dir/merge-$name.log" 2>&1 || true
+    # The inputs that reach new code join the kept corpus. A slow harness
+    # keeps its seeds alone: it would take longer to read a grown corpus
+    # again than CI gives it.
+    if ! is_slow "$name"; then
+      "$build_dir/bin/fuzz_$name" -merge=1 -timeout=60 -rss_limit_mb=2048 "$seeds" "$corpus" \
+        >"$build_dir/merge-$name.log" 2>&1 || true
+    fi
     after=$(find "$seeds" -type f | wc -l)
     echo "fuzz_$name: ${executions:-?} executions in $elapsed s, no finding; fuzz/corpus/$name holds $after inputs" \
       "($((after - before)) new)" >"$report"

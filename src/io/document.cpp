@@ -131,7 +131,7 @@ Json parse(std::string_view text, const std::string& source) {
   } catch (const std::exception& e) {
     // The builder does not throw; this is the library's own fault (e.g. its
     // nesting or a bad allocation), reported as the document's.
-    throw DocumentError(placed(source, 1, 1) + ": not valid JSON: " + libraryMessage(e), source, {}, 0, 0);
+    throw DocumentError((source.empty() ? "" : source + ": ") + "not valid JSON: " + libraryMessage(e), source, {}, 0, 0);
   }
   if (const auto& f = builder.failure()) {
     if (f->id == kNumberOverflow) {
@@ -146,7 +146,7 @@ Json parse(std::string_view text, const std::string& source) {
     throw DocumentError(placed(source, line, column) + ": not valid JSON: " + f->message, source, f->key, line,
                         column);
   }
-  if (!parsed) throw DocumentError(placed(source, 1, 1) + ": not valid JSON", source, {}, 0, 0);
+  if (!parsed) throw DocumentError((source.empty() ? "" : source + ": ") + "not valid JSON", source, {}, 0, 0);
   return doc;
 }
 
