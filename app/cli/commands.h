@@ -16,5 +16,6 @@ Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
 Action addFit(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
+Action addServe(CLI::App& app);  // with the server built (ZELBAR_SERVER)
 
 }  // namespace zelbar::cli

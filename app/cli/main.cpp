@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addRun);
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
+#ifdef ZELBAR_SERVER
+  add(zelbar::cli::addServe);
+#endif
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

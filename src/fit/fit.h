@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "case/case.h"
+#include "toolkit/cancel.h"
 
 namespace zelbar::fit {
 
@@ -101,6 +102,9 @@ struct Options {
   double floorStep = 1e-3;     // the step's floor, as a share of the bounds' width
   // Called after each iteration of the solver (iteration, cost).
   std::function<void(int, double)> progress;
+  // Once set, the points' calculations stop at their next cycle and the fit
+  // raises run-time error 1008.
+  const CancelFlag* cancel = nullptr;
 };
 
 struct OutputStats {

@@ -15,13 +15,13 @@ PointRunner::PointRunner(unsigned jobs)
 
 PointRunner::~PointRunner() = default;
 
-PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c) {
+PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c, const CancelFlag* cancel) {
   // The start-up (on the engine's first use) throws past this point, so that
   // its failure is told apart from the point's own.
   if (!engine.started()) engine.fresh();
   PointRun out;
   try {
-    const cases::RunResult r = cases::runCase(engine, c, c.units);
+    const cases::RunResult r = cases::runCase(engine, c, c.units, cancel);
     if (!r.warnings.empty()) {
       const cases::Warning& w = r.warnings.front();
       out.error = w.field + ": " + w.message;
@@ -44,14 +44,14 @@ PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c) {
   return out;
 }
 
-std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs) {
+std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs, const CancelFlag* cancel) {
   std::vector<PointRun> out(cs.size());
   std::atomic<size_t> next{0};
   auto work = [&](size_t worker) {
     for (size_t i; (i = next.fetch_add(1)) < cs.size();) {
       try {
         if (!engines_[worker]) engines_[worker] = std::make_unique<cases::CaseEngine>();
-        out[i] = runPoint(*engines_[worker], cs[i]);
+        out[i] = runPoint(*engines_[worker], cs[i], cancel);
       } catch (const RuntimeError& e) {
         out[i].error = "start-up failed: error " + std::to_string(e.number()) + ": " + e.description();
       } catch (const std::exception& e) {

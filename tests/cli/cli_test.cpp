@@ -65,13 +65,20 @@ TEST(Eval, ErrorsAndUsage) {
 
 // A mistake on the command line is answered with what to write instead.
 TEST(Usage, MessagesSayWhatToFix) {
+#ifdef ZELBAR_SERVER
+  const std::string commands = "the commands are calc, eval, fit, new, run, script, serve, speed-curve, sweep";
+#else
+  const std::string commands = "the commands are calc, eval, fit, new, run, script, speed-curve, sweep";
+#endif
+  const std::string unknown = "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); " + commands;
+  const std::string none = "zelbar: a command is required; " + commands;
   const struct {
     const char* args;
     int status;
     const char* message;
   } cases[] = {
-      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are calc, eval, fit, new, run, script, speed-curve, sweep"},
-      {"", 2, "zelbar: a command is required; the commands are calc, eval, fit, new, run, script, speed-curve, sweep"},
+      {"calcc", 2, unknown.c_str()},
+      {"", 2, none.c_str()},
       {"sweep cases.csv -j 0", 2, "-j takes a whole number from 1 to 1024 (not \"0\")"},
       {"sweep cases.csv -j abc", 2, "-j takes a whole number from 1 to 1024 (not \"abc\")"},
       {"sweep cases.csv --jobs 1025", 2, "-j takes a whole number from 1 to 1024"},
