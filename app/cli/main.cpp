@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   add(zelbar::cli::addRun);
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
+  add(zelbar::cli::addCurves);
 #ifdef ZELBAR_SERVER
   add(zelbar::cli::addServe);
 #endif

@@ -36,5 +36,6 @@ void bindCase(py::module_& m);
 void bindSweep(py::module_& m);
 void bindHostObject(py::module_& m);
 void bindFit(py::module_& m);
+void bindCurves(py::module_& m);
 
 }  // namespace zelbar::python

@@ -130,4 +130,5 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindSweep(m);
   zp::bindHostObject(m);
   zp::bindFit(m);
+  zp::bindCurves(m);
 }

@@ -9,13 +9,15 @@
     zelbar.sweep(case, table)              # a DataFrame of dotted case keys
     zelbar.dask.sweep(case, table, client) # the same on a Dask cluster
     zelbar.fit(case, points, ["rate_constant"])  # calibration to measured points
+    zelbar.curves(case)                    # performance curves for building simulation
     zelbar.HostObject()                    # the component's public class
 """
-from ._errors import CalculationError, CaseError, FitError, FitInputError
+from ._errors import CalculationError, CaseError, CurvesInputError, FitError, FitInputError
 from ._zelbar import Case, RunResult, CASE_FORMAT_VERSION
 from ._host import HostObject
 from ._sweep import sweep, RESULT_COLUMNS
 from ._fit import fit, FitReport, FITTABLE_PARAMETERS, MEASURED_OUTPUTS
+from ._curves import curves, Curves
 from . import _zelbar
 
 __version__ = _zelbar.__version__
@@ -27,6 +29,9 @@ __all__ = [
     "CaseError",
     "FitError",
     "FitInputError",
+    "CurvesInputError",
+    "curves",
+    "Curves",
     "HostObject",
     "sweep",
     "RESULT_COLUMNS",

@@ -49,3 +49,17 @@ class FitInputError(ValueError):
 class FitError(RuntimeError):
     """A fit that could not be made: too few points left after failed
     calculations, or the solver failing."""
+
+
+class CurvesInputError(ValueError):
+    """Options or a case that curves cannot be made from: a range beyond
+    the model's inputs or holding no unsaturated point, too few points, a
+    logarithm's input reaching 0. ``option`` names the option at fault
+    ("temperature", "points"), empty when none."""
+
+    def __init__(self, message, option=""):
+        super().__init__(message)
+        self.option = option.lstrip("-")
+
+    def __reduce__(self):
+        return (type(self), (str(self), self.option))
