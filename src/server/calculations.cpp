@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "case/profiles.h"
+#include "curves/curve_fit.h"
+#include "curves/curves.h"
+#include "curves/curves_export.h"
 #include "fit/fit.h"
 #include "model/engine.h"
 #include "toolkit/errors.h"
@@ -216,6 +219,42 @@ class FitCalculation final : public ApiCalculation {
   double sumOfSquares_ = 0;
 };
 
+class CurvesCalculation final : public ApiCalculation {
+ public:
+  CurvesCalculation(cases::Case c, curves::Options options) : case_(std::move(c)), options_(std::move(options)) {}
+  size_t items() const override { return 1; }
+  void run(size_t, cases::CaseEngine&, const CancelFlag& cancel) override {
+    curves::Options o = options_;
+    // Between batches of points: the progress, and the place to stop.
+    o.progress = [this, &cancel](size_t done, size_t total) {
+      done_ = done;
+      total_ = total;
+      raiseIfCancelled(&cancel);
+    };
+    try {
+      result_ = curves::makeCurves(case_, o);
+    } catch (const curves::CurvesInputError& e) {
+      fault_ = ApiError(400, code::kBadValue, e.what(), e.option);
+    } catch (const curves::CurveFitFailed& e) {
+      fault_ = ApiError(422, code::kModelError, e.what());
+    } catch (...) {
+      fault_ = modelError(runErrorOf(std::current_exception()));
+    }
+  }
+  ordered_json answer() override {
+    if (fault_) throw *fault_;
+    return curves::curvesToJson(result_, "request");
+  }
+  ordered_json progress() const override { return {{"points_done", done_.load()}, {"points", total_.load()}}; }
+
+ private:
+  cases::Case case_;
+  curves::Options options_;
+  curves::Curves result_;
+  std::optional<ApiError> fault_;
+  std::atomic<size_t> done_{0}, total_{0};
+};
+
 // Rows of objects keyed by dotted case keys, as a table: the keys in the
 // order they first appear, then each row's cells.
 struct KeyedRows {
@@ -325,6 +364,52 @@ std::shared_ptr<ApiCalculation> fitCalculation(const json& body, double maxSecon
     throw caseError(e);
   }
   return std::make_shared<FitCalculation>(base, std::move(points), std::move(params), std::move(options));
+}
+
+}  // namespace zelbar::server
+
+namespace zelbar::server {
+
+std::shared_ptr<ApiCalculation> curvesCalculation(const json& body) {
+  const cases::Case c = readCaseMember(member(body, "case"), "case");
+  curves::Options o;
+  o.jobs = 1;  // on the pool's worker that runs it
+  for (const char* name : {"temperature", "moisture", "velocity"}) {
+    const auto it = body.find(name);
+    if (it == body.end()) continue;
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+      throw ApiError(400, code::kBadValue, std::string("\"") + name + "\" is [min, max] in the case's units", name);
+    const curves::Range r{(*it)[0].get<double>(), (*it)[1].get<double>()};
+    (std::string(name) == "temperature" ? o.temperature : std::string(name) == "moisture" ? o.moisture : o.velocity) = r;
+  }
+  auto text = [&](const char* name, std::initializer_list<const char*> allowed) -> std::string {
+    const auto it = body.find(name);
+    if (it == body.end()) return {};
+    for (const char* a : allowed)
+      if (it->is_string() && it->get<std::string>() == a) return a;
+    std::string list;
+    for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+    throw ApiError(400, code::kBadValue, std::string("\"") + name + "\" is one of " + list, name);
+  };
+  const std::string form = text("form", {"user", "sixteen", "both"});
+  o.form = form == "user" ? curves::Form::User : form == "sixteen" ? curves::Form::Sixteen : curves::Form::Both;
+  o.design = text("design", {"lhs", "grid"}) == "grid" ? curves::Design::Grid : curves::Design::LatinHypercube;
+  if (const auto it = body.find("points"); it != body.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > curves::kMaxPoints)
+      throw ApiError(400, code::kBadValue,
+                     "\"points\" is a whole number from 1 to " + std::to_string(curves::kMaxPoints), "points");
+    o.points = it->get<int>();
+  }
+  if (const auto it = body.find("seed"); it != body.end()) {
+    if (!it->is_number_unsigned()) throw ApiError(400, code::kBadValue, "\"seed\" is a whole number from 0", "seed");
+    o.seed = it->get<std::uint64_t>();
+  }
+  if (const auto it = body.find("fixed_reactivation_velocity"); it != body.end()) {
+    if (!it->is_boolean()) throw ApiError(400, code::kBadValue, "\"fixed_reactivation_velocity\" is true or false",
+                                          "fixed_reactivation_velocity");
+    o.fixedReactivationVelocity = it->get<bool>();
+  }
+  return std::make_shared<CurvesCalculation>(c, std::move(o));
 }
 
 }  // namespace zelbar::server

@@ -53,4 +53,11 @@ std::shared_ptr<ApiCalculation> sweepCalculation(const nlohmann::json& body);
 // base with the fitted values}. Its one item runs the whole fit.
 std::shared_ptr<ApiCalculation> fitCalculation(const nlohmann::json& body, double maxSeconds);
 
+// POST /api/curves: {"case": CASE, "temperature", "moisture", "velocity":
+// [min, max] in the case's units, "points", "form": "user"|"sixteen"|"both",
+// "design": "lhs"|"grid", "seed", "fixed_reactivation_velocity"}. The
+// answer is `zelbar curves --format json`'s document. Its one item makes the
+// curves.
+std::shared_ptr<ApiCalculation> curvesCalculation(const nlohmann::json& body);
+
 }  // namespace zelbar::server

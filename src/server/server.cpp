@@ -97,6 +97,8 @@ struct Server::Impl {
   std::unique_ptr<JobStore> jobs;
   const ordered_json schema;
   ConnectionServer http;
+  // The kinds of job, each with what reads its request.
+  std::vector<std::pair<std::string, std::function<std::shared_ptr<ApiCalculation>(const json&)>>> jobKinds;
 
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
@@ -179,9 +181,10 @@ struct Server::Impl {
       sendJson(res, 200, {{"status", "ok"}, {"workers", pool->workers()}, {"admitted", pool->admitted()},
                           {"capacity", pool->capacity()}});
     }));
-    http.Get("/api/version", guarded([](const httplib::Request&, httplib::Response& res) {
-      sendJson(res, 200, {{"version", versionText()}, {"case_format", cases::kCaseFormatVersion},
-                          {"jobs", {"sweep", "fit"}}});
+    http.Get("/api/version", guarded([this](const httplib::Request&, httplib::Response& res) {
+      std::vector<std::string> kinds;
+      for (const auto& kind : jobKinds) kinds.push_back(kind.first);
+      sendJson(res, 200, {{"version", versionText()}, {"case_format", cases::kCaseFormatVersion}, {"jobs", kinds}});
     }));
     http.Get("/api/schema", guarded([this](const httplib::Request&, httplib::Response& res) {
       sendJson(res, 200, schema);
@@ -205,14 +208,15 @@ struct Server::Impl {
                                       numberParameter(req, "step", cases::kSpeedCurveStepRph), units));
     }));
     // The jobs: each kind one registration.
-    const std::vector<std::pair<std::string, std::function<std::shared_ptr<ApiCalculation>(const json&)>>> kinds = {
+    jobKinds = {
         {"sweep", [](const json& body) { return sweepCalculation(body); }},
         {"fit",
          [this](const json& body) {
            return fitCalculation(body, std::chrono::duration<double>(options.jobs.timeLimit).count());
          }},
+        {"curves", [](const json& body) { return curvesCalculation(body); }},
     };
-    for (const auto& [kind, prepare] : kinds)
+    for (const auto& [kind, prepare] : jobKinds)
       http.Post("/api/" + kind, guarded([this, kind = kind, prepare = prepare](const httplib::Request& req,
                                                                                httplib::Response& res) {
                   startJob(res, kind, prepare(jsonBody(req)));

@@ -107,7 +107,7 @@ TEST(ServerApi, RunAndSpeedCurveEqualTheCommandLineBitForBit) {
             commandJson("speed-curve --format json --from 6 --to 14 --step 0.5 " + purge.string()));
 }
 
-TEST(ServerApi, SweepAndFitJobsEqualTheirCalculations) {
+TEST(ServerApi, SweepFitAndCurvesJobsEqualTheirCalculations) {
   Running s(options());
   const std::string base = kFixedSpeed;
   auto r = s.post("/api/sweep", R"({"base": )" + base +
@@ -151,6 +151,16 @@ TEST(ServerApi, SweepAndFitJobsEqualTheirCalculations) {
   EXPECT_EQ(fit["result"]["report"]["rms_after"].dump(), report["rms_after"].dump());
   EXPECT_EQ(fit["result"]["calibrated"]["model"]["parameters"]["rate_constant"].dump(),
             report["parameters"]["rate_constant"].dump());
+
+  const fs::path design = kExamples / "design_ip.json";
+  r = s.post("/api/curves", R"({"case": )" + fileText(design) + R"(, "points": 30, "form": "user"})");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 202) << r->body;
+  json curves = finishedJob(s, json::parse(r->body)["id"], 120s);
+  ASSERT_EQ(curves["state"], "done") << curves.dump();
+  json expected = commandJson("curves --format json --points 30 --form user " + design.string() + " 2> /dev/null");
+  for (json* doc : {&curves["result"], &expected}) doc->erase("source");
+  EXPECT_EQ(curves["result"].dump(), expected.dump());
 }
 
 TEST(ServerApi, EachErrorFromARequestThatEarnsIt) {
