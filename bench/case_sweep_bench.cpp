@@ -12,7 +12,7 @@
 #include <string>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "sweep_base.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/fp.h"
 

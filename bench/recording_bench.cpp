@@ -13,7 +13,7 @@
 #include "baseline/rotor_solver_before_recording.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace {
 

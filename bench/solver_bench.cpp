@@ -8,7 +8,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace {
 

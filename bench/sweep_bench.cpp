@@ -15,7 +15,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 
 #include "sweep_run.h"
 #include "sweep_table.h"

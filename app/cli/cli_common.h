@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/convert.h"
 #include "toolkit/ini_settings.h"
 

@@ -32,7 +32,8 @@ class InterruptWatch {
   sigset_t signals_{}, previous_{};
   CancelFlag cancel_{false};
   std::atomic<int> signal_{0};   // the first signal taken
-  std::atomic<bool> done_{false};
+  int signals_fd_ = -1;          // the two signals, as a descriptor to wait on
+  int done_fd_ = -1;             // written once the run is over, to end the watcher at once
   std::thread watcher_;
 };
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/engine.h"
 #include "gui/session.h"
-#include "model/engine.h"
 
 namespace zelbar::gui {
 

@@ -16,11 +16,11 @@
 #include <map>
 #include <memory>
 
+#include "engine/engine.h"
 #include "gui/file_dialogs.h"
 #include "gui/qt_services.h"
 #include "gui/recent_files.h"
 #include "gui/twips.h"
-#include "model/engine.h"
 #include "toolkit/ini_settings.h"
 
 class QWidget;

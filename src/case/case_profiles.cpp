@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "model/units.h"
 #include "toolkit/convert.h"
 

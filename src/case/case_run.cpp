@@ -5,8 +5,8 @@
 
 #include "case/case.h"
 #include "case/case_fields.h"
-#include "model/engine.h"
-#include "model/engine_snapshot.h"
+#include "engine/engine.h"
+#include "engine/engine_snapshot.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/fp.h"

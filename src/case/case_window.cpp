@@ -5,7 +5,7 @@
 
 #include "case/case.h"
 #include "case/case_fields.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cases {

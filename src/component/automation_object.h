@@ -11,7 +11,7 @@
 
 #include "component/automation.h"
 #include "component/cls_zelbar.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/ini_settings.h"
 
 namespace zelbar::automation {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "model/units.h"
 #include "toolkit/convert.h"
 #include "toolkit/fp.h"

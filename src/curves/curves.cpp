@@ -7,7 +7,7 @@
 
 #include "curves/curve_fit.h"
 #include "fit/point_runner.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/convert.h"

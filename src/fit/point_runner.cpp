@@ -5,7 +5,7 @@
 #include <new>
 #include <thread>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::fit {

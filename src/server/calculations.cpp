@@ -10,7 +10,7 @@
 #include "curves/curves.h"
 #include "curves/curves_export.h"
 #include "fit/fit.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::server {

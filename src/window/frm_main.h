@@ -19,11 +19,11 @@
 #include "toolkit/errors.h"
 #include "toolkit/window.h"
 #include "window/moist_calculator.h"
+#include "window/speculative_trials.h"
 
 namespace zelbar {
 
 class FrmOverride;
-class SearchPool;
 
 // The input range limits of the window, in inch-pound units.
 struct RangeLimits {
@@ -81,7 +81,7 @@ class FrmMain : public ui::Window {
   // One trial of the speed search: the calculation at `rph`.
   void runTrial(double rph);
   // Speculative trials of the speed search; none runs every trial here.
-  SearchPool* searchPool = nullptr;
+  SpeculativeTrials* searchPool = nullptr;
   void Calc1();
   void CheckCalc();
   void Wait();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cases {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace zelbar::cases {
 namespace {

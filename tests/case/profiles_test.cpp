@@ -10,7 +10,7 @@
 #include <string>
 
 #include "case/case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cases {

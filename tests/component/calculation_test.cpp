@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "class_reference.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "class_reference.h"
+#include "engine/engine.h"
 #include "support/run_time_error.h"
-#include "model/engine.h"
 
 namespace zelbar {
 namespace {

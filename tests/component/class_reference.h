@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "component/cls_zelbar.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "support/reference_table.h"
 
 namespace zelbar::testing {

@@ -2,10 +2,10 @@
 // table's, at 12 rev/h and through the speed search.
 #include <gtest/gtest.h>
 
+#include "class_reference.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
-#include "class_reference.h"
+#include "engine/engine.h"
 
 namespace zelbar {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "component/cls_zelbar.h"
-#include "model/engine.h"
 #include "class_reference.h"
+#include "component/cls_zelbar.h"
+#include "engine/engine.h"
 #include "support/run_time_error.h"
 #include "toolkit/controls.h"
 

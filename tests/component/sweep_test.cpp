@@ -20,7 +20,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace zelbar {
 #include "support/run_program.h"

@@ -18,11 +18,11 @@
 #include <set>
 
 #include "case/case.h"
+#include "engine/engine.h"
 #include "gui/case_document.h"
 #include "gui/model_parameters_dialog.h"
 #include "gui/recent_files.h"
 #include "gui_fixture.h"
-#include "model/engine.h"
 #include "model/units.h"
 
 namespace zelbar::gui::testing {

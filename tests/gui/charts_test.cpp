@@ -14,12 +14,12 @@
 #include <cmath>
 
 #include "case/case.h"
+#include "engine/engine.h"
 #include "gui/charts/chart_builders.h"
 #include "gui/charts/chart_export.h"
 #include "gui/charts/charts_window.h"
 #include "gui/colours.h"
 #include "gui_fixture.h"
-#include "model/engine.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 

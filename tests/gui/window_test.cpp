@@ -10,8 +10,8 @@
 #include <QSet>
 #include <QFile>
 
+#include "engine/engine.h"
 #include "gui_fixture.h"
-#include "model/engine.h"
 
 namespace zelbar::gui::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "solver/rotor_solver.h"
 #include "support/run_time_error.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace zelbar::testing {
 

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "model/units.h"
 
 namespace zelbar::gui::charts {

@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/engine.h"
 #include "gui/charts/chart_builders.h"
 #include "gui/charts/chart_export.h"
 #include "gui/session.h"
-#include "model/engine.h"
 
 namespace zelbar::gui::charts {
 

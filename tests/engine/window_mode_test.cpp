@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "psychro/psychrometrics.h"
 
 namespace zelbar {

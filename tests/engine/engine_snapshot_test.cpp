@@ -1,7 +1,7 @@
 // Start-up snapshots: an engine restored from the snapshot of its start-up
 // calculates as a freshly started one, bit for bit, whatever ran on it
 // before.
-#include "model/engine_snapshot.h"
+#include "engine/engine_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar {

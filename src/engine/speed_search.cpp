@@ -1,17 +1,23 @@
-#include "model/speed_search.h"
+#include "engine/speed_search.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <string>
 
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/convert.h"
 
 namespace zelbar {
 
-int defaultSearchJobs() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp<unsigned>(cores, 1, kDefaultSearchJobsCap));
+int availableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+int defaultSearchJobs() { return std::clamp(availableCores(), 1, kDefaultSearchJobsCap); }
 
 int searchJobsText(const char* text, int fallback) {
   const std::string t = text ? text : "";
@@ -169,6 +175,10 @@ void SearchPool::work(int index) {
     ++running_;
     const Clock::time_point started = Clock::now();
     startedAt_[job] = started;
+    if (!startedThisSearch_[index]) {
+      startedThisSearch_[index] = 1;
+      if (started - searchStarted_ <= std::max(kPromptFloor, trialEstimate_ / 2)) ++promptThisSearch_;
+    }
     lock.unlock();
     Result r;
     r.base = base;
@@ -229,7 +239,12 @@ void SearchPool::begin(std::vector<double> order) {
     base_ = std::make_shared<const EngineSnapshot>(takeSnapshot(owner_));
     ownerNow_ = base_.get();
     nextJob_ = 0;
-    workersNow_ = jobs_;
+    workersNow_ = std::min({jobs_, availableCores() - 1, promptWorkers_ + 1});
+    promptThisSearch_ = 0;
+    startedThisSearch_.assign(static_cast<size_t>(jobs_), 0);
+    trialsTime_ = {};
+    trialsTimed_ = 0;
+    searchStarted_ = Clock::now();
     cancel_ = owner_.frmMain.solver.cancel;
     limit_ = std::min(speeds_.size(), static_cast<size_t>(jobs_));
     workSignal_.fetch_add(1, std::memory_order_release);
@@ -343,14 +358,17 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
     } else {
       // The owner's stop request reaches the workers' trials through the
       // abandon flag while the owner waits for them.
-      const Clock::time_point lagging = startedAt_[j] + std::max(kLagFloor, kLagFactor * lastTook_);
+      const Clock::time_point lagging =
+          startedAt_[j] + std::max(kLagFloor, std::chrono::duration_cast<Clock::duration>(lagAllowance(lastTook_)));
       while (!results_[j].done && !runHere) {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) abandon_.store(true);
         const Clock::time_point now = Clock::now();
-        if (now >= lagging)
+        if (now >= lagging) {
           runHere = true;
-        else
+          promptThisSearch_ = std::max(0, promptThisSearch_ - 1);
+        } else {
           watchForResults(lock, std::min(lagging, now + kStopPoll));
+        }
       }
       if (!runHere) r = &results_[j];
     }
@@ -359,10 +377,14 @@ void SearchPool::trial(double rph, const std::function<void()>& runOnOwner) {
     const Clock::time_point started = Clock::now();
     runOnOwner();
     lastTook_ = Clock::now() - started;
+    trialsTime_ += lastTook_;
+    ++trialsTimed_;
     ownerNow_ = nullptr;
     return;
   }
   lastTook_ = r->took;
+  trialsTime_ += lastTook_;
+  ++trialsTimed_;
   // The trial's values become the owner's if the owner reads now what the
   // worker read. Else, and when the trial failed, the owner runs it, and
   // the trials after it start again from the owner's values then (a first
@@ -397,6 +419,8 @@ void SearchPool::end() {
   active_ = false;
   ownerNow_ = nullptr;
   std::lock_guard lock(mutex_);
+  promptWorkers_ = promptThisSearch_;
+  if (trialsTimed_ > 0) trialEstimate_ = trialsTime_ / trialsTimed_;
   limit_ = nextJob_;
   abandon_.store(true);  // the trials still running are no longer wanted: they stop at their next cycle
 }

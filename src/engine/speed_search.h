@@ -26,8 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/engine_snapshot.h"
+#include "engine/engine_snapshot.h"
 #include "toolkit/services.h"
+#include "window/speculative_trials.h"
 
 namespace zelbar {
 
@@ -36,6 +37,8 @@ class Engine;
 inline constexpr int kMaxSearchJobs = 64;        // bound of --search-jobs and SearchJobs
 inline constexpr int kDefaultSearchJobsCap = 8;  // the default takes the cores available, at most this many
 
+// The cores this process may run on (its affinity mask), at least 1.
+int availableCores();
 // The cores available, at most kDefaultSearchJobsCap: the default of the
 // interactive front ends.
 int defaultSearchJobs();
@@ -45,7 +48,7 @@ int searchJobsText(const char* text, int fallback);
 // The SearchJobs value of the [Settings] section, as searchJobsText reads it.
 int searchJobsSetting(const ui::SettingsStore& settings, int fallback);
 
-class SearchPool {
+class SearchPool final : public SpeculativeTrials {
  public:
   explicit SearchPool(Engine& owner);
   ~SearchPool();
@@ -63,10 +66,10 @@ class SearchPool {
   // `rph` on the owner) would; lastTrials() says the search has left its
   // upward part (no new speeds are started beyond those it asks for);
   // end() drops what is left.
-  void begin(std::vector<double> order);
-  void trial(double rph, const std::function<void()>& runOnOwner);
-  void lastTrials();
-  void end();
+  void begin(std::vector<double> order) override;
+  void trial(double rph, const std::function<void()>& runOnOwner) override;
+  void lastTrials() override;
+  void end() override;
 
   // A message box a worker's trial showed, and the mouse pointer with it.
   struct Message {
@@ -104,9 +107,14 @@ class SearchPool {
   void watchForResults(std::unique_lock<std::mutex>& lock, Clock::time_point until);
   // A worker's lock, tried kLockTries times before it sleeps for it.
   void lockSoon(std::unique_lock<std::mutex>& lock);
-  static constexpr std::chrono::milliseconds kLinger{10};
-  static constexpr std::chrono::milliseconds kWatchAwake{2};
-  static constexpr int kLockTries = 1000;
+  // The spins are a few times the time a sleeping thread here takes to run
+  // again once woken (about 50 µs idle): long enough to catch a job or a
+  // result that comes at once, short enough that threads left waiting after
+  // a search cost next to nothing, and that on a busy machine the cores go
+  // to work that runs instead of to spinning.
+  static constexpr std::chrono::microseconds kLinger{200};
+  static constexpr std::chrono::microseconds kWatchAwake{100};
+  static constexpr int kLockTries = 100;
   std::atomic<unsigned> workSignal_{0};     // counts the changes that may give workers jobs
   std::atomic<unsigned> resultsStored_{0};  // counts the results the workers have stored
 
@@ -126,10 +134,13 @@ class SearchPool {
   enum Taken : char { kFree, kByWorker, kByOwner };
   std::vector<Taken> taken_;  // who started each job
   std::vector<Clock::time_point> startedAt_;  // when a worker started each job
-  // A worker that takes much longer than the last trial did (its core busy
-  // with other work, or slow to wake) is not waited for: the owner runs
-  // the trial itself, as the sequential search would.
-  static constexpr int kLagFactor = 2;
+  // A worker that takes longer than the last trial did by a quarter (its
+  // core busy with other work, or slow to wake) is not waited for: the
+  // owner runs the trial itself, as the sequential search would, and the
+  // worker does not count as prompt.
+  static constexpr std::chrono::duration<double> lagAllowance(Clock::duration lastTook) {
+    return 1.25 * std::chrono::duration<double>(lastTook);
+  }
   static constexpr Clock::duration kLagFloor = std::chrono::microseconds(200);
   Clock::duration lastTook_{};  // the time of the last trial the search took
   int generation_ = 0;
@@ -141,6 +152,20 @@ class SearchPool {
   size_t nextJob_ = 0, limit_ = 0;
   int running_ = 0;
   int workersNow_ = 0;  // threads with a lower index take jobs
+  // Workers that a search can count on. A worker that takes its first trial
+  // of a search late (its core busy with other work, or no core free for
+  // it) would only run trials the owner has run already: the next search
+  // uses as many workers as started promptly in this one, and one more to
+  // find out whether another core has come free. The cores of the affinity
+  // mask other than the owner's bound them.
+  int promptWorkers_ = kMaxSearchJobs;
+  int promptThisSearch_ = 0;
+  Clock::time_point searchStarted_{};
+  Clock::duration trialEstimate_{};  // the mean time of the last search's trials
+  Clock::duration trialsTime_{};
+  int trialsTimed_ = 0;
+  std::vector<char> startedThisSearch_;  // by worker: has taken a trial in this search
+  static constexpr Clock::duration kPromptFloor = std::chrono::microseconds(300);
   bool shutdown_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,6 +1,6 @@
 // The speed search on several workers leaves the engine exactly as the
 // search trial after trial does: every value, message and count.
-#include "model/speed_search.h"
+#include "engine/speed_search.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar {

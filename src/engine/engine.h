@@ -3,9 +3,9 @@
 // engine window and the override dialog. A process may hold several engines
 // side by side (batch tools); the component uses one for the whole process.
 // A started engine's values can be taken and set back cheaply
-// (model/engine_snapshot.h), so that independent cases need one start-up.
+// (engine/engine_snapshot.h), so that independent cases need one start-up.
+#include "engine/speed_search.h"
 #include "model/model_state.h"
-#include "model/speed_search.h"
 #include "toolkit/application.h"
 #include "window/frm_main.h"
 #include "window/frm_override.h"

@@ -2,9 +2,9 @@
 // of the public class runs, and the painters of the "Calculate" button.
 #include <vector>
 
-#include "model/speed_search.h"
 #include "toolkit/convert.h"
 #include "window/frm_main.h"
+#include "window/speculative_trials.h"
 
 namespace zelbar {
 
@@ -29,8 +29,8 @@ std::vector<double> likelyOrder(int top) {
 
 // Speculation of one search; whatever ends the search ends it.
 struct Speculation {
-  SearchPool* pool;
-  Speculation(SearchPool* p, std::vector<double> order) : pool(p) {
+  SpeculativeTrials* pool;
+  Speculation(SpeculativeTrials* p, std::vector<double> order) : pool(p) {
     if (pool) pool->begin(std::move(order));
   }
   ~Speculation() {

@@ -5,7 +5,7 @@
 
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
-#include "model/engine.h"
+#include "engine/engine.h"
 #include "support/run_time_error.h"
 #include "toolkit/cancel.h"
 

@@ -1,6 +1,6 @@
-#include "model/engine_snapshot.h"
+#include "engine/engine_snapshot.h"
 
-#include "model/engine.h"
+#include "engine/engine.h"
 
 namespace zelbar {
 
