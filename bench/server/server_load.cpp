@@ -63,7 +63,7 @@ struct Load {
 };
 
 void drive(int port, int clients, long requests, Load& load, const std::string& path = "/api/run",
-           const std::string& body = kDesign, Clock::duration bound = 120s) {
+           const std::string& body = kDesign, Clock::duration bound = 120s, bool keepAlive = true) {
   std::mutex m;
   std::atomic<long> next{0};
   const auto start = Clock::now();
@@ -71,14 +71,19 @@ void drive(int port, int clients, long requests, Load& load, const std::string& 
   for (int c = 0; c < clients; ++c)
     threads.emplace_back([&] {
       httplib::Client client("127.0.0.1", port);
-      client.set_keep_alive(true);
+      client.set_keep_alive(keepAlive);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(120, 0);
       std::vector<double> mine;
       while (next++ < requests && Clock::now() - start < bound) {
         const auto t0 = Clock::now();
         auto r = client.Post(path.c_str(), body, "application/json");
         mine.push_back(seconds(Clock::now() - t0));
-        if (!r) ++load.lost;
+        if (!r) {
+          ++load.lost;
+          std::lock_guard lock(m);
+          std::fprintf(stderr, "no answer: %s\n", httplib::to_string(r.error()).c_str());
+        }
         else if (r->status == 200) ++load.ok;
         else if (r->status == 503) ++load.busy;
         else ++load.other;
@@ -118,6 +123,26 @@ int main(int argc, char** argv) {
   const double single = static_cast<double>(alone.size()) / seconds(Clock::now() - t0);
   const double calculation = percentile(alone, 0.5);
   std::printf("single engine: %.1f runs/s (median %.2f ms a run)\n", single, calculation * 1e3);
+  // Eight engines side by side without HTTP, for the share the machine's
+  // other load takes (the goal is against eight single engines).
+  double side = 0;
+  {
+    std::atomic<long> runs{0};
+    const auto s0 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 8; ++w)
+      threads.emplace_back([&] {
+        cases::CaseEngine mine;
+        cases::runCase(mine, design);
+        while (Clock::now() - s0 < 5s) {
+          cases::runCase(mine, design);
+          ++runs;
+        }
+      });
+    for (auto& t : threads) t.join();
+    side = static_cast<double>(runs) / seconds(Clock::now() - s0);
+    std::printf("eight engines side by side, no HTTP: %.1f runs/s = %.2f x 8 single engines\n", side, side / (8 * single));
+  }
 
   bool good = true;
   {
@@ -128,8 +153,9 @@ int main(int argc, char** argv) {
     drive(s->port(), 16, 4000, load, "/api/run", kDesign, 60s);
     const double rate = static_cast<double>(load.ok) / load.wall;
     const double ratio = rate / (8 * single);
-    std::printf("throughput, 8 workers, 16 clients: %.1f runs/s in %.1f s = %.2f x 8 single engines (goal >= 0.8)%s\n",
-                rate, load.wall, ratio, load.other + load.lost + load.busy ? " FAILURES" : "");
+    std::printf("throughput, 8 workers, 16 clients: %.1f runs/s in %.1f s = %.2f x 8 single engines (goal >= 0.8), "
+                "%.2f x 8 engines side by side%s\n",
+                rate, load.wall, ratio, rate / side, load.other + load.lost + load.busy ? " FAILURES" : "");
     good = good && load.other + load.lost + load.busy == 0;
 
     Load light;
@@ -142,7 +168,8 @@ int main(int argc, char** argv) {
     // Two workers, two waiting, 24 clients at once with speed curves of 69 runs.
     auto s = serve(2, 2);
     Load full;
-    drive(s->port(), 24, 240, full, "/api/speed-curve", kDesign, 60s);
+    // A connection a request, so that every answer is counted on its own.
+    drive(s->port(), 24, 240, full, "/api/speed-curve", kDesign, 60s, false);
     const long answered = full.ok + full.busy + full.other;
     std::printf("queue full: %ld requests, %ld answered 200, %ld answered 503, %ld other, %ld without an answer%s\n",
                 static_cast<long>(full.latencies.size()), static_cast<long>(full.ok), static_cast<long>(full.busy),
@@ -171,6 +198,7 @@ int main(int argc, char** argv) {
       threads.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", s->port());
         client.set_read_timeout(60, 0);
+        client.set_tcp_nodelay(true);
         for (long i = c; i < soak; i += 8) {
           const std::string& body = bodies[static_cast<size_t>(i) % bodies.size()];
           auto r = client.Post("/api/run", body, "application/json");

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,6 +125,10 @@ bool ConnectionServer::clientGone(const httplib::Request& req) {
 }
 
 bool ConnectionServer::process_and_close_socket(socket_t sock) {
+  // An answer goes out at once: its head and body are written apart, and a
+  // delayed acknowledgement would hold the second for tens of milliseconds.
+  const int on = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   SocketStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
                       milliseconds(write_timeout_sec_, write_timeout_usec_));
   const auto setup = [sock](httplib::Request& req) {

@@ -19,7 +19,9 @@ namespace {
 
 constexpr auto kClientWatch = std::chrono::milliseconds(20);  // a waiting request looks at its client this often
 constexpr int kKeepAliveSeconds = 5;
-constexpr int kSpareConnections = 16;  // connection threads beyond the calculation slots
+// Connection threads beyond the calculation slots: a client beyond them
+// waits for a thread before it is even refused.
+constexpr int kSpareConnections = 64;
 
 // The page may run its own scripts and styles and talk to its own server only.
 constexpr const char* kContentSecurityPolicy =
