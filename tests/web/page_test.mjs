@@ -119,6 +119,14 @@ try {
   await page.waitForSelector("#f-process-velocity[aria-invalid=true]");
   assert.match(await page.textContent("#status"), /process\.velocity/);
 
+  step("a job shows its progress and cancels");
+  await page.fill("#f-process-velocity", "788");
+  await page.click("#curves");
+  await page.waitForSelector("#curves-cancel:not([hidden])", { timeout: 15000 });
+  await page.click("#curves-cancel");
+  await until("the cancelled job", async () => (await page.textContent("#curves-status")) === "Cancelled.", 30000);
+  assert.ok(await page.isHidden("#curves-progress"));
+
   step("readable on a phone's width");
   await page.setViewportSize({ width: 390, height: 800 });
   const wide = await page.evaluate(() => document.documentElement.scrollWidth);

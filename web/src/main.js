@@ -437,6 +437,51 @@ async function calculate() {
   }
 }
 
+// A job: started, its progress shown until it ends, cancelled on request.
+async function runJob(path, body, { progress, cancel, status }, done) {
+  const job = await api(path, body);
+  progress.hidden = false;
+  cancel.hidden = false;
+  progress.value = 0;
+  const stop = () => fetch(`/api/jobs/${job.id}`, { method: "DELETE", headers: headers(false) });
+  cancel.onclick = stop;
+  try {
+    for (;;) {
+      const s = await api(`/api/jobs/${job.id}`);
+      const p = s.progress;
+      const [now, all] = p.points !== undefined && p.points > 0 ? [p.points_done, p.points] : [p.done, p.total];
+      progress.max = Math.max(1, all);
+      progress.value = now;
+      status.textContent = `${s.state}: ${now} of ${all}`;
+      if (s.state === "done") return done(s.result);
+      if (s.state === "cancelled") return (status.textContent = "Cancelled.");
+      if (s.state === "failed") return (status.textContent = s.error.message);
+      await new Promise((r) => setTimeout(r, 250));
+    }
+  } finally {
+    progress.hidden = true;
+    cancel.hidden = true;
+  }
+}
+
+async function makeCurves() {
+  const parts = { progress: $("curves-progress"), cancel: $("curves-cancel"), status: $("curves-status") };
+  $("curves").disabled = true;
+  try {
+    await runJob("/api/curves", { case: collect(), form: "both" }, parts, (result) => {
+      const w = (result.validation.sixteen ?? result.validation.user)?.leaving_humidity_ratio;
+      parts.status.textContent =
+        "Done" + (w ? `: the leaving moisture within ${Number(w.rms).toPrecision(3)} ${w.unit} RMS of the model` : "") + ".";
+      download("curves.json", JSON.stringify(result, null, 2) + "\n");
+    });
+  } catch (e) {
+    parts.status.textContent = e.message;
+    markFault(e.key);
+  } finally {
+    $("curves").disabled = false;
+  }
+}
+
 function download(name, text) {
   const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
   const a = Object.assign(document.createElement("a"), { href: url, download: name });
@@ -513,6 +558,7 @@ async function start() {
   });
   $("calculate").addEventListener("click", calculate);
   $("save").addEventListener("click", save);
+  $("curves").addEventListener("click", makeCurves);
   $("link").addEventListener("click", caseLink);
   $("new").addEventListener("click", () => show({ zelbar_case: 1, units: state.units }).then(() => say("The design case.")));
   $("open").addEventListener("change", (e) => {
