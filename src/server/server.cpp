@@ -168,8 +168,12 @@ struct Server::Impl {
     }
     // A page of another site may not use the API through its visitor's
     // browser: the browser names the page's origin, which must be this host.
+    // (Behind a proxy that speaks TLS the page's scheme is https: the host
+    // decides.)
     const std::string origin = req.get_header_value("Origin");
-    if (!origin.empty() && origin != "http://" + req.get_header_value("Host")) {
+    const size_t scheme = origin.find("://");
+    const std::string originHost = scheme == std::string::npos ? origin : origin.substr(scheme + 3);
+    if (!origin.empty() && originHost != req.get_header_value("Host")) {
       sendError(res, ApiError(403, code::kForbiddenOrigin, "requests from " + origin + " are not served"));
       return httplib::Server::HandlerResponse::Handled;
     }
