@@ -145,11 +145,13 @@ Action addSweep(CLI::App& app) {
     if (based) based->locale = Locale::fromEnvironment();
     const size_t rows = based ? based->rows.size() : table.rows.size();
     const CancelFlag* cancel = &interrupt.flag();
-    const auto runRow =
-        based ? std::function<SweepResult(size_t, SweepEngine&)>(
-                    [&](size_t i, SweepEngine& engine) { return runBaseSweepRow(*based, i, engine, cancel); })
-              : std::function<SweepResult(size_t, SweepEngine&)>(
-                    [&](size_t i, SweepEngine& engine) { return runSweepRow(table, table.rows[i], engine, cancel); });
+    const SweepRowRunner runRow =
+        based ? SweepRowRunner([&](size_t i, SweepEngine& engine, const CancelFlag* stop) {
+          return runBaseSweepRow(*based, i, engine, stop);
+        })
+              : SweepRowRunner([&](size_t i, SweepEngine& engine, const CancelFlag* stop) {
+                  return runSweepRow(table, table.rows[i], engine, stop);
+                });
     size_t failedRows = 0, rowsWritten = 0;
     try {
       writeCsvRecord(out, based ? baseSweepHeader(*based) : sweepHeader());

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 
+#include "case/batch_runner.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "engine/engine.h"
@@ -140,83 +136,24 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const std::function<void(size_t done)>& progress, double progressInterval,
                 const CancelFlag* cancel) {
   return runSweep(
-      table.rows.size(), [&](size_t i, SweepEngine& engine) { return runSweepRow(table, table.rows[i], engine, cancel); },
-      jobs, deliver,
-      progress, progressInterval, cancel);
+      table.rows.size(),
+      [&](size_t i, SweepEngine& engine, const CancelFlag* stop) { return runSweepRow(table, table.rows[i], engine, stop); },
+      jobs, deliver, progress, progressInterval, cancel);
 }
 
-size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
+size_t runSweep(size_t rows, const SweepRowRunner& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress,
                 double progressInterval, const CancelFlag* cancel, const Locale& engineLocale) {
-  const size_t total = rows;
-  std::vector<std::optional<SweepResult>> results(total);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<size_t> next{0};
-  std::atomic<bool> stop{false};
-  size_t done = 0;     // guarded by mutex
-  size_t working = 0;  // workers not yet ended, guarded by mutex
-  auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-
-  auto work = [&] {
-    SweepEngine engine(engineLocale);  // one start-up per worker
-    for (size_t i = next++; i < total && !stop && !cancelled(); i = next++) {
-      SweepResult r = runRow(i, engine);
-      {
-        std::lock_guard lock(mutex);
-        results[i] = std::move(r);
-        ++done;
-      }
-      finished.notify_one();
-    }
-    {
-      std::lock_guard lock(mutex);
-      --working;
-    }
-    finished.notify_one();
-  };
-
-  // The workers are stopped and joined however this function is left.
-  struct Workers {
-    std::atomic<bool>& stop;
-    std::vector<std::thread> threads;
-    ~Workers() {
-      stop = true;
-      for (std::thread& t : threads) t.join();
-    }
-  } workers{stop, {}};
-  const size_t count = std::max<size_t>(1, std::min<size_t>(jobs, total));
-  working = count;
-  for (size_t t = 0; t < count; ++t) workers.threads.emplace_back(work);
-
-  const auto interval = std::chrono::duration<double>(progressInterval);
-  size_t delivered = 0;
-  for (size_t i = 0; i < total; ++i) {
-    SweepResult r;
-    size_t doneNow = 0;
-    {
-      std::unique_lock lock(mutex);
-      while (!results[i] && working > 0) {
-        if (progress) {
-          doneNow = done;
-          lock.unlock();
-          progress(doneNow);
-          lock.lock();
-          if (results[i]) break;
-        }
-        finished.wait_for(lock, interval);
-      }
-      // Every worker has ended without this row, or it was stopped: a
-      // cancelled run ends with the rows before it.
-      if (!results[i] || results[i]->cancelled) break;
-      r = std::move(*results[i]);
-      results[i].reset();
-    }
-    deliver(std::move(r));
-    ++delivered;
-  }
-  if (progress) progress(delivered);
-  return delivered;
+  cases::BatchRunner runner(std::max(1u, jobs), engineLocale);
+  return runner.run(
+      rows,
+      [&](size_t i, SweepEngine& engine, const CancelFlag* stop) -> std::optional<SweepResult> {
+        SweepResult r = runRow(i, engine, stop);
+        if (r.cancelled) return std::nullopt;  // stopped: not a result
+        return r;
+      },
+      [&](size_t, SweepResult&& r) { deliver(std::move(r)); },
+      {.progress = progress, .progressInterval = std::chrono::duration<double>(progressInterval), .cancel = cancel});
 }
 
 }  // namespace zelbar::cli

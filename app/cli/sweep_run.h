@@ -56,10 +56,14 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
                 const std::function<void(size_t done)>& progress = {}, double progressInterval = 0.1,
                 const CancelFlag* cancel = nullptr);
 
-// The same for `rows` rows of any kind, `runRow(i, engine)` giving row i's
-// result (and stopping at `cancel` itself) on its worker's engine, whose
-// texts are read and written by `engineLocale`.
-size_t runSweep(size_t rows, const std::function<SweepResult(size_t, SweepEngine&)>& runRow, unsigned jobs,
+// Row i's result on its worker's engine, stopping at `stop` (the batch's
+// stop request, to be handed to the engine).
+using SweepRowRunner = std::function<SweepResult(size_t i, SweepEngine& engine, const CancelFlag* stop)>;
+
+// The same for `rows` rows of any kind, `runRow` giving each row's result
+// on its worker's engine, whose texts are read and written by
+// `engineLocale`. The rows run on the batch runner (case/batch_runner.h).
+size_t runSweep(size_t rows, const SweepRowRunner& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress = {},
                 double progressInterval = 0.1, const CancelFlag* cancel = nullptr,
                 const Locale& engineLocale = Locale::invariant());

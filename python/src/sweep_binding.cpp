@@ -1,20 +1,17 @@
-// The sweep's calculations: the rows shared out among worker threads, each
-// thread with a case engine of its own that starts once and is set back to
-// its start-up before every row, the interpreter free meanwhile. The calling
-// thread waits, reports progress and watches for Ctrl-C.
+// The sweep's calculations: the rows on the batch runner, each worker with a
+// case engine of its own that starts once and is set back to its start-up
+// before every row, the interpreter free meanwhile. The calling thread
+// waits, reports progress and watches for Ctrl-C.
 #include <pybind11/stl.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "binding.h"
+#include "case/batch_runner.h"
 #include "toolkit/cancel.h"
 #include "toolkit/errors.h"
 
@@ -30,11 +27,6 @@ struct RowOut {
   std::string warnings;
   std::optional<std::string> error;  // "number: description", or the bad cell
   double seconds = 0;                 // in the snapshot's restore and the calculation
-};
-
-// What a worker spent outside its rows' calculations: its engine's start-up.
-struct WorkerTimes {
-  double startSeconds = 0;
 };
 
 std::string errorText(int number, const std::string& description) {
@@ -76,74 +68,49 @@ RowOut runRow(cases::CaseEngine& engine, const cases::Case& base, const std::vec
   return out;
 }
 
-// The worker's engine started before its first row, so that the rows' times
-// are their restores and calculations alone. A start-up that fails is tried
-// again by the row, which reports its error.
-void startEngine(cases::CaseEngine& engine, const CancelFlag* cancel, WorkerTimes& times) {
+// The row's engine started before the row when it is not yet, so that the
+// rows' times are their restores and calculations alone; the seconds it
+// took. A start-up that fails is tried again by the row, which reports its
+// error.
+double startEngine(cases::CaseEngine& engine, const CancelFlag* cancel) {
+  if (engine.started()) return 0;
   const auto start = std::chrono::steady_clock::now();
   try {
     engine.fresh(cancel);
   } catch (...) {
   }
-  times.startSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The rows run on `jobs` threads; `progress(done)` is called on this thread
-// (holding the interpreter) at each wake-up and at the end. Ctrl-C or an
-// exception of `progress` stops the rows being run within a solver cycle
-// and starts no other; the exception goes on once the workers have ended.
+// The rows on `jobs` workers of the batch runner, the interpreter free
+// meanwhile; `progress(done)` is called on this thread (holding the
+// interpreter) at each wake-up and at the end. Ctrl-C or an exception of
+// `progress` stops the rows being run within a solver cycle and starts no
+// other; the exception goes on once the workers have ended. `startSeconds`
+// is the time the workers spent starting their engines.
 std::vector<RowOut> runRows(const cases::Case& base, const std::vector<std::string>& keys,
                             const std::vector<Cells>& rows, unsigned jobs, const py::object& progress,
-                            std::vector<WorkerTimes>& workerTimes) {
+                            double& startSeconds) {
   std::vector<RowOut> out(rows.size());
-  workerTimes.assign(jobs, {});
-  std::atomic<size_t> next{0};
-  CancelFlag stop{false};
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t done = 0;  // guarded by mutex
-
-  auto work = [&](WorkerTimes& times) {
-    cases::CaseEngine engine;  // this thread's own, never shared
-    for (size_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < rows.size();) {
-      if (!engine.started()) startEngine(engine, &stop, times);
-      out[i] = runRow(engine, base, keys, rows[i], &stop);
-      {
-        std::lock_guard lock(mutex);
-        ++done;
-      }
-      changed.notify_one();
-    }
-  };
-
-  std::vector<std::thread> workers;
-  auto join = [&] {
-    py::gil_scoped_release unlocked;
-    for (std::thread& t : workers) t.join();
-    workers.clear();
-  };
-  try {
-    {
-      py::gil_scoped_release unlocked;
-      for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work, std::ref(workerTimes[t]));
-    }
-    for (size_t seen = 0;;) {
-      {
-        py::gil_scoped_release unlocked;
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, kWakeInterval, [&] { return done == rows.size(); });
-        seen = done;
-      }
-      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-      if (!progress.is_none()) progress(seen);
-      if (seen == rows.size()) break;
-    }
-  } catch (...) {
-    stop = true;
-    join();
-    throw;
-  }
-  join();
+  std::vector<double> starts(rows.size(), 0.0);
+  py::gil_scoped_release unlocked;
+  cases::BatchRunner runner(jobs);
+  runner.run(
+      rows.size(),
+      [&](size_t i, cases::CaseEngine& engine, const CancelFlag* stop) -> std::optional<RowOut> {
+        starts[i] = startEngine(engine, stop);
+        return runRow(engine, base, keys, rows[i], stop);
+      },
+      [&](size_t i, RowOut&& row) { out[i] = std::move(row); },
+      {.progress =
+           [&](size_t done) {
+             py::gil_scoped_acquire locked;
+             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+             if (!progress.is_none()) progress(done);
+           },
+       .progressInterval = kWakeInterval});
+  startSeconds = 0;
+  for (double t : starts) startSeconds += t;
   return out;
 }
 
@@ -169,9 +136,8 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
     for (size_t k = 0; k < keys.size(); ++k) texts.push_back(cellText(cells[k], keys[k]));
     rows.push_back(std::move(texts));
   }
-  const unsigned threads = static_cast<unsigned>(std::min<size_t>(jobs, std::max<size_t>(rows.size(), 1)));
-  std::vector<WorkerTimes> workerTimes;
-  std::vector<RowOut> out = runRows(base, keys, rows, threads, progress, workerTimes);
+  double startSeconds = 0;
+  std::vector<RowOut> out = runRows(base, keys, rows, jobs, progress, startSeconds);
 
   py::list results;
   double seconds = 0;
@@ -181,8 +147,6 @@ py::tuple sweep(const cases::Case& base, const std::vector<std::string>& keys, c
     for (const std::optional<double>& v : r.results) values.append(v ? py::object(py::float_(*v)) : py::none());
     results.append(py::make_tuple(values, r.cycles, r.evaluations, r.warnings, r.error));
   }
-  double startSeconds = 0;
-  for (const WorkerTimes& t : workerTimes) startSeconds += t.startSeconds;
   return py::make_tuple(resultNames(), results, seconds, startSeconds);
 }
 
@@ -192,7 +156,7 @@ void bindSweep(py::module_& m) {
   m.def("_sweep", &sweep, py::arg("base"), py::arg("keys"), py::arg("rows"), py::arg("jobs"),
         py::arg("progress") = py::none());
   m.def("_result_names", &resultNames);
-  m.def("_default_jobs", [] { return std::max(1u, std::thread::hardware_concurrency()); });
+  m.def("_default_jobs", &cases::defaultBatchJobs);
 }
 
 }  // namespace zelbar::python

@@ -1,13 +1,12 @@
 // The solver's record of a run in a case's units, and the speed curve: one
 // run a speed on engines side by side.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
-#include <thread>
 
+#include "case/batch_runner.h"
 #include "case/case.h"
 #include "engine/engine.h"
 #include "model/units.h"
@@ -113,57 +112,31 @@ std::vector<SpeedPoint> speedCurve(const Case& c, double fromRph, double toRph, 
                                    std::optional<UnitSystem> units) {
   const std::vector<double> speeds = speedCurveSpeeds(fromRph, toRph, stepRph);
   const int n = static_cast<int>(speeds.size());
-  if (jobs <= 0) jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxSpeedCurveJobs);
-  jobs = std::min(jobs, n);
+  if (jobs <= 0) jobs = std::clamp(static_cast<int>(defaultBatchJobs()), 1, kMaxSpeedCurveJobs);
+  BatchRunner runner(static_cast<unsigned>(std::min(jobs, n)));
 
-  // The window's speed range, from the engine this thread runs on.
-  auto own = std::make_unique<CaseEngine>();
-  const RangeLimits& limits = own->fresh().frmMain.limits;
+  // The window's speed range, from the first worker's engine.
+  const RangeLimits& limits = runner.engine(0).fresh().frmMain.limits;
   for (double rph : speeds)
     if (rph < limits.RPHMin || rph > limits.RPHMax)
       throw std::invalid_argument("the speed " + plain(rph) + " rev/h is outside the window's range " +
                                   plain(limits.RPHMin) + " to " + plain(limits.RPHMax) + " rev/h");
 
-  std::vector<SpeedPoint> points(n);
-  std::vector<std::exception_ptr> faults(n);
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
   // Each worker starts its engine once; every speed runs from that start-up.
-  auto work = [&](std::unique_ptr<CaseEngine> engine) {
-    try {
-      if (!engine) {
-        engine = std::make_unique<CaseEngine>();
-        engine->fresh();
-      }
-    } catch (...) {
-      // The first speed this worker would have run carries the start's fault.
-      const int i = next.fetch_add(1);
-      if (i < n) faults[i] = std::current_exception();
-      failed = true;
-      return;
-    }
-    for (int i = next.fetch_add(1); i < n && !failed; i = next.fetch_add(1)) {
-      try {
+  // The first speed that fails fails the curve.
+  std::vector<SpeedPoint> points(n);
+  runner.run(
+      speeds.size(),
+      [&](size_t i, CaseEngine& engine, const CancelFlag*) -> std::optional<SpeedPoint> {
         const double rph = speeds[i];
         Case one = c;
         one.rotor.search = false;
         one.rotor.speed = rph;
-        const RunResult r = runCase(*engine, one, units);
-        if (r.error)
-          throw RuntimeError(r.error->number, "at " + plain(rph) + " rev/h: " + r.error->description);
-        points[i] = {rph, r.results->process.outletMoisture, r.results->process.outletTemperature};
-      } catch (...) {
-        faults[i] = std::current_exception();
-        failed = true;
-      }
-    }
-  };
-  std::vector<std::thread> workers;
-  for (int k = 1; k < jobs; ++k) workers.emplace_back(work, nullptr);
-  work(std::move(own));
-  for (std::thread& t : workers) t.join();
-  for (const std::exception_ptr& f : faults)
-    if (f) std::rethrow_exception(f);
+        const RunResult r = runCase(engine, one, units);
+        if (r.error) throw RuntimeError(r.error->number, "at " + plain(rph) + " rev/h: " + r.error->description);
+        return SpeedPoint{rph, r.results->process.outletMoisture, r.results->process.outletTemperature};
+      },
+      [&](size_t i, SpeedPoint&& p) { points[i] = p; });
   return points;
 }
 

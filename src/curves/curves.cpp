@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "curves/curve_fit.h"
-#include "fit/point_runner.h"
 #include "engine/engine.h"
+#include "fit/point_runner.h"
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/convert.h"

@@ -1,17 +1,13 @@
 #include "fit/point_runner.h"
 
-#include <algorithm>
-#include <atomic>
 #include <new>
-#include <thread>
 
 #include "engine/engine.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::fit {
 
-PointRunner::PointRunner(unsigned jobs)
-    : engines_(jobs == 0 ? std::max(1u, std::thread::hardware_concurrency()) : jobs) {}
+PointRunner::PointRunner(unsigned jobs) : runner_(jobs) {}
 
 PointRunner::~PointRunner() = default;
 
@@ -46,24 +42,20 @@ PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c, const CancelF
 
 std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs, const CancelFlag* cancel) {
   std::vector<PointRun> out(cs.size());
-  std::atomic<size_t> next{0};
-  auto work = [&](size_t worker) {
-    for (size_t i; (i = next.fetch_add(1)) < cs.size();) {
-      try {
-        if (!engines_[worker]) engines_[worker] = std::make_unique<cases::CaseEngine>();
-        out[i] = runPoint(*engines_[worker], cs[i], cancel);
-      } catch (const RuntimeError& e) {
-        out[i].error = "start-up failed: error " + std::to_string(e.number()) + ": " + e.description();
-      } catch (const std::exception& e) {
-        out[i].error = std::string("start-up failed: ") + e.what();
-      }
-    }
-  };
-  const size_t workers = std::min(engines_.size(), cs.size());
-  std::vector<std::thread> threads;
-  for (size_t w = 1; w < workers; ++w) threads.emplace_back(work, w);
-  work(0);
-  for (std::thread& t : threads) t.join();
+  cases::BatchOptions options;
+  options.cancel = cancel;
+  runner_.run(
+      cs.size(),
+      [&](size_t i, cases::CaseEngine& engine, const CancelFlag* stop) -> std::optional<PointRun> {
+        try {
+          return runPoint(engine, cs[i], stop);
+        } catch (const RuntimeError& e) {
+          return PointRun{{}, "start-up failed: error " + std::to_string(e.number()) + ": " + e.description()};
+        } catch (const std::exception& e) {
+          return PointRun{{}, std::string("start-up failed: ") + e.what()};
+        }
+      },
+      [&](size_t i, PointRun&& r) { out[i] = std::move(r); }, options);
   calculations_ += static_cast<long>(cs.size());
   return out;
 }

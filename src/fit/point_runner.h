@@ -1,12 +1,12 @@
 #pragma once
-// Cases calculated side by side, each worker with a case engine of its own
-// that it keeps from one batch to the next: one start-up a worker, each point
-// as in a new engine.
-#include <memory>
+// Cases calculated side by side on the batch runner, each worker with a case
+// engine of its own that it keeps from one batch to the next: one start-up a
+// worker, each point as in a new engine.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "case/batch_runner.h"
 #include "fit/fit.h"
 
 namespace zelbar::fit {
@@ -29,7 +29,7 @@ class PointRunner {
   long calculations() const { return calculations_; }
 
  private:
-  std::vector<std::unique_ptr<cases::CaseEngine>> engines_;  // one a worker, started on first use
+  cases::BatchRunner runner_;  // its engines started on first use
   long calculations_ = 0;
 };
 

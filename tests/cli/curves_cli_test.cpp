@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,10 +127,11 @@ TEST_F(CurvesCommand, IdfAndRecordCarryTheDocumentsCoefficients) {
   ASSERT_EQ(record.status, 0) << err_;
   for (const char* name : {"TProLea[16]", "X_w_ProLea[16]", "vReg[16]", "QReg_flow[16]", "TProEnt_min", "vPro_max"})
     EXPECT_NE(record.out.find(name), std::string::npos) << name;
-  const std::regex first(R"(TProLea\[16\] = \{([^,]+),)");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(record.out, m, first));
-  EXPECT_EQ(std::stod(m[1]), j["forms"]["sixteen"]["leaving_dry_bulb"][0].get<double>());
+  const std::string opening = "TProLea[16] = {";
+  const size_t first = record.out.find(opening);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(std::stod(record.out.substr(first + opening.size())),
+            j["forms"]["sixteen"]["leaving_dry_bulb"][0].get<double>());
 }
 
 TEST_F(CurvesCommand, RefusesUnusableRangesAndOptionsNamingThem) {
