@@ -59,7 +59,8 @@ std::optional<std::string> JobStore::start(const std::string& kind, std::shared_
       state = "failed";
       error = errorBody(ApiError(422, code::kTimeLimit,
                                  "the job ran over its time limit of " +
-                                     std::to_string(batch.timeLimit().count() / 1000) + " s"))["error"];
+                                     nlohmann::json(std::chrono::duration<double>(batch.timeLimit()).count()).dump() +
+                                     " s"))["error"];
     } else if (batch.cancelRequested()) {
       state = "cancelled";
     } else if (const std::string fault = batch.fault(); !fault.empty()) {

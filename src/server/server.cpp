@@ -124,10 +124,9 @@ struct Server::Impl {
     return readJson(req.body, options.body);
   }
 
+  // The body's case document, once the body has passed its bounds.
   cases::Case caseBody(const httplib::Request& req) const {
-    if (!isJsonBody(req)) throw ApiError(415, code::kMediaType, "the body must be JSON (Content-Type: application/json)");
-    if (req.body.size() > options.body.bytes) readJson(req.body, options.body);  // answers 413
-    readJson(req.body, options.body);  // the bounds of nesting and length
+    jsonBody(req);
     return readCase(std::string_view(req.body), "case");
   }
 
@@ -141,8 +140,8 @@ struct Server::Impl {
       if (!batch->cancelRequested() && ConnectionServer::clientGone(req)) batch->cancel();
     if (batch->timedOut())
       throw ApiError(422, code::kTimeLimit,
-                     "the calculation ran over its time limit of " + std::to_string(options.timeLimit.count() / 1000.0) +
-                         " s");
+                     "the calculation ran over its time limit of " +
+                         json(std::chrono::duration<double>(options.timeLimit).count()).dump() + " s");
     if (batch->cancelRequested()) throw ApiError(499, code::kCancelled, "the client went away");
     if (const std::string fault = batch->fault(); !fault.empty()) throw ApiError(500, code::kInternal, fault);
     sendJson(res, 200, c->answer());
