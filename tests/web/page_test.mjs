@@ -90,7 +90,7 @@ try {
     });
     assert.ok(colours > 3, `${id} is blank`);
   }
-  await page.screenshot({ path: process.env.SCREENSHOT ?? join(scratch, "page.png"), fullPage: false });
+  await page.screenshot({ path: process.env.SCREENSHOT ?? join(scratch, "page.png"), fullPage: true });
 
   step("switch units");
   await page.check("input[name=units][value=SI]");
