@@ -48,12 +48,12 @@ std::vector<std::string> caseResultFields(const cases::RunResult& r) {
 void printCaseTable(std::ostream& os, const std::string& file, const cases::RunResult& r) {
   const UnitNames u = unitNames(r.units);
   os << file << " (" << cases::unitSystemName(r.units) << " units)\n\n  Inputs\n";
-  const nlohmann::json doc = nlohmann::json::parse(cases::writeCase(r.input));
+  const nlohmann::ordered_json doc = cases::caseToJson(r.input);
   for (const std::string& key : cases::caseKeys()) {
     std::string pointer = "/" + key;
     for (char& c : pointer)
       if (c == '.') c = '/';
-    const nlohmann::json& v = doc.at(nlohmann::json::json_pointer(pointer));
+    const nlohmann::ordered_json& v = doc.at(nlohmann::ordered_json::json_pointer(pointer));
     std::string text = v.is_string() ? v.get<std::string>() : v.dump();
     for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, " / ");
     char line[512];

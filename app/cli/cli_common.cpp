@@ -9,32 +9,25 @@
 #include <cstring>
 #include <iostream>
 
-#include "case/case.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
 
 namespace zelbar::cli {
 
-FileText readWholeDescriptor(int fd) {
-  FileText result;
-  std::array<char, 1 << 16> buffer;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      result.text.append(buffer.data(), static_cast<size_t>(n));
-    } else if (n == 0) {
-      return result;
-    } else if (errno != EINTR) {
-      result.error = std::strerror(errno);
-      return result;
-    }
+FileText readWholeDescriptor(int fd, const std::string& name) {
+  try {
+    return {io::readInputDescriptor(fd, name), {}};
+  } catch (const io::ReadError& e) {
+    return {{}, e.reason};
   }
 }
 
 FileText readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {{}, std::strerror(errno)};
-  FileText result = readWholeDescriptor(fd);
-  ::close(fd);
-  return result;
+  try {
+    return {io::readInputFile(path), {}};
+  } catch (const io::ReadError& e) {
+    return {{}, e.reason};
+  }
 }
 
 bool outputWritten(std::ostream& out, const std::string& command, const std::string& what) {
@@ -50,9 +43,9 @@ bool writeOutput(const std::string& command, const std::string& path, const std:
     return outputWritten(std::cout, command);
   }
   try {
-    cases::writeWholeFile(path, text);
+    io::writeFile(path, text);
     return true;
-  } catch (const cases::CaseError& e) {
+  } catch (const io::WriteError& e) {
     std::cerr << "zelbar " << command << ": " << e.what() << "\n";
     return false;
   }

@@ -54,7 +54,7 @@ struct FileText {
 };
 FileText readWholeFile(const std::string& path);
 // The same for an open descriptor (standard input: 0), read to its end.
-FileText readWholeDescriptor(int fd);
+FileText readWholeDescriptor(int fd, const std::string& name = "standard input");
 
 // Flushes a command's output stream. When it cannot be written (a full disk,
 // /dev/full) says so on standard error as

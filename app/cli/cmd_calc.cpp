@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
+#include "io/document.h"
 #include "model/units.h"
 #include "window_mode_inputs.h"
 
@@ -97,28 +98,13 @@ Call parseCall(const json& obj, const std::string& where, const FrmMain& frm) {
   return call;
 }
 
-// The JSON library's message without its "[json.exception.…]" tag.
-std::string jsonMessage(const json::exception& e) {
-  const std::string what = e.what();
-  const size_t tagEnd = what.find("] ");
-  return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-}
-
 // Parses a case file, naming the key whose value could not be read where
 // there is one (a number beyond the range of a double: {"iSect1Ti": 1e400}).
 json parseCaseFile(const std::string& text, const std::string& file) {
-  std::string key;  // the last key read
-  auto track = [&key](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::key) key = parsed.get<std::string>();
-    return true;
-  };
   try {
-    return json::parse(text, track);
-  } catch (const json::out_of_range& e) {
-    const std::string at = key.empty() ? "" : "\"" + key + "\": ";
-    throw UnusableFile(file + ": " + at + "a number outside the range of a double (" + jsonMessage(e) + ")");
-  } catch (const json::exception& e) {
-    throw UnusableFile(file + ": not valid JSON (" + jsonMessage(e) + ")");
+    return io::parseDocument(text, file);
+  } catch (const io::DocumentError& e) {
+    throw UnusableFile(e.what());
   }
 }
 
@@ -370,7 +356,7 @@ Action addCalc(CLI::App& app) {
         std::cerr << "zelbar calc: " << e.what() << "\n";
         return 2;
       } catch (const nlohmann::json::exception& e) {
-        std::cerr << "zelbar calc: " << jsonMessage(e) << "\n";
+        std::cerr << "zelbar calc: " << e.what() << "\n";
         return 2;
       }
       for (size_t i = 0; i < calls.size(); ++i) {
@@ -382,7 +368,7 @@ Action addCalc(CLI::App& app) {
     if (opt->json) {
       json list = json::array();
       for (const Outcome& o : outcomes) list.push_back(toJson(o));
-      std::cout << list.dump(2) << "\n";
+      std::cout << io::dumpDocument(list, 2) << "\n";
     } else {
       std::cout << "Zelbar " << engine->app.versionMajor << "." << engine->app.versionMinor << "."
                 << engine->app.versionRevision << (opt->files.empty() ? ": the design case" : "")

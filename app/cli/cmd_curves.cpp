@@ -15,6 +15,7 @@
 #include "commands.h"
 #include "curves/curve_fit.h"
 #include "curves/curves_export.h"
+#include "io/document.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cli {
@@ -140,7 +141,7 @@ Action addCurves(CLI::App& app) {
     switch (format) {
       case curves::Format::Idf: text = curves::curvesToIdf(result, opt->file); break;
       case curves::Format::Modelica: text = curves::curvesToModelica(result, opt->file); break;
-      case curves::Format::Json: text = curves::curvesToJson(result, opt->file).dump(2) + "\n"; break;
+      case curves::Format::Json: text = io::dumpDocument(curves::curvesToJson(result, opt->file), 2) + "\n"; break;
     }
     if (!writeOutput("curves", opt->output, text)) return kUnusableStatus;
     if (!opt->output.empty()) {

@@ -3,7 +3,6 @@
 // case to measured points and reports how well they are determined.
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,8 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "fit/fit.h"
+#include "io/document.h"
+#include "io/output_file.h"
 #include "sweep_table.h"
 
 namespace zelbar::cli {
@@ -23,13 +24,11 @@ constexpr int kFitFailedStatus = 1;
 constexpr int kUnusableStatus = 2;
 
 fit::Table readTable(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw fit::FitInputError(file + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  const FileText text = readWholeFile(file);
+  if (text.error) throw fit::FitInputError(file + ": cannot be read (" + *text.error + ")");
   std::vector<CsvRecord> records;
   try {
-    records = parseCsvRecords(text.str(), file);
+    records = parseCsvRecords(text.text, file);
   } catch (const SweepFileError& e) {
     throw fit::FitInputError(e.what());
   }
@@ -50,6 +49,7 @@ Action addFit(CLI::App& app) {
     unsigned jobs = 0;
     int maxIterations = fit::Options{}.maxIterations;
     double maxSeconds = fit::Options{}.maxSeconds;
+    bool verbose = false;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("--base", opt->base, "Base case file (JSON) with the speed fixed (rotor.search false)")->required();
@@ -71,6 +71,8 @@ Action addFit(CLI::App& app) {
       ->check(CLI::PositiveNumber);
   sub->add_option("--max-seconds", opt->maxSeconds, "Time of the solver at most, seconds (default: 600)")
       ->check(CLI::PositiveNumber);
+  sub->add_flag("--verbose", opt->verbose,
+                "Show each iteration of the solver and the solver library's own log lines on standard error");
   return [opt]() {
     cases::Case base;
     std::vector<fit::Point> points;
@@ -90,7 +92,8 @@ Action addFit(CLI::App& app) {
     options.jobs = opt->jobs;
     options.maxIterations = opt->maxIterations;
     options.maxSeconds = opt->maxSeconds;
-    if (::isatty(STDERR_FILENO))
+    options.solverLog = opt->verbose;
+    if (opt->verbose || ::isatty(STDERR_FILENO))
       options.progress = [](int iteration, double cost) {
         std::cerr << "zelbar fit: iteration " << iteration << ", sum of squares " << 2 * cost << "\n";
       };
@@ -111,9 +114,10 @@ Action addFit(CLI::App& app) {
     std::cout << text.str();
     if (!outputWritten(std::cout, "fit")) return kUnusableStatus;
     try {
-      if (!opt->report.empty()) cases::writeWholeFile(opt->report, fit::reportToJson(report).dump(2) + "\n");
+      if (!opt->report.empty())
+        io::writeFile(opt->report, io::dumpDocument(fit::reportToJson(report), 2, opt->report) + "\n");
       if (!opt->output.empty()) cases::writeCaseFile(fit::calibratedCase(base, report), opt->output);
-    } catch (const cases::CaseError& e) {
+    } catch (const std::runtime_error& e) {  // a CaseError, DocumentError or WriteError, each naming the file
       std::cerr << "zelbar fit: " << e.what() << "\n";
       return kUnusableStatus;
     }

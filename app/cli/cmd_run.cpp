@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "case/case.h"
+#include "io/document.h"
 #include "case_options.h"
 #include "toolkit/errors.h"
 #include "case_output.h"
@@ -39,7 +40,7 @@ void writeJson(std::ostream& os, const std::vector<Ran>& runs) {
     one.update(cases::runResultToJson(r.result));
     list.push_back(std::move(one));
   }
-  os << list.dump(2) << "\n";
+  os << io::dumpDocument(list, 2) << "\n";
 }
 
 // One record a case: the file, every case key, then the results.
@@ -50,12 +51,12 @@ void writeCsv(std::ostream& os, const std::vector<Ran>& runs, bool withProfiles)
   writeCsvRecord(os, header);
   for (const Ran& r : runs) {
     std::vector<std::string> fields = {r.file};
-    const nlohmann::json doc = nlohmann::json::parse(cases::writeCase(r.result.input));
+    const nlohmann::ordered_json doc = cases::caseToJson(r.result.input);
     for (const std::string& key : cases::caseKeys()) {
       std::string pointer = "/" + key;
       for (char& c : pointer)
         if (c == '.') c = '/';
-      const nlohmann::json& v = doc.at(nlohmann::json::json_pointer(pointer));
+      const nlohmann::ordered_json& v = doc.at(nlohmann::ordered_json::json_pointer(pointer));
       if (v.is_string()) {
         fields.push_back(v.get<std::string>());
       } else if (v.is_number_integer()) {
@@ -116,7 +117,7 @@ Action addRun(CLI::App& app) {
         }
         runs.push_back(std::move(ran));
       } catch (const cases::CaseError& e) {
-        std::cerr << "zelbar run: " << e.what() << "\n";
+        std::cerr << "zelbar run: " << (e.source.empty() ? file + ": " : "") << e.what() << "\n";
         status = kUnusableStatus;
       } catch (const RuntimeError& e) {
         std::cerr << "zelbar run: " << file << ": start-up failed: error " << e.number() << ": " << e.description()

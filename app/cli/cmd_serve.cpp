@@ -1,7 +1,6 @@
 // `zelbar serve [--host 127.0.0.1] [--port 8080] [-j N] [--token-file FILE]
 // [--max-queue M]`: the calculations behind an HTTP JSON API and the
 // selection page, until SIGINT or SIGTERM.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -9,6 +8,7 @@
 
 #include "commands.h"
 #include "interrupt.h"
+#include "io/input_file.h"
 #include "server/server.h"
 
 namespace zelbar::cli {
@@ -28,10 +28,9 @@ std::filesystem::path installedWebRoot() {
 
 // The token is the file's first line, without blanks around it.
 std::string readToken(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw std::invalid_argument(file + ": cannot be read");
-  std::string line;
-  std::getline(in, line);
+  constexpr size_t kTokenFileBytes = 4096;
+  const std::string text = io::readInputFile(file, kTokenFileBytes);
+  const std::string line = text.substr(0, text.find('\n'));
   const auto first = line.find_first_not_of(" \t\r");
   const auto last = line.find_last_not_of(" \t\r");
   if (first == std::string::npos) throw std::invalid_argument(file + ": holds no token");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "case/case.h"
+#include "io/document.h"
 #include "case_options.h"
 #include "cli_common.h"
 #include "commands.h"
@@ -54,7 +55,7 @@ Action addSpeedCurve(CLI::App& app) {
       const cases::Case c = cases::readCaseFile(opt->file);
       points = cases::speedCurve(c, opt->from, opt->to, opt->step, opt->jobs, opt->units);
     } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar speed-curve: " << e.what() << "\n";
+      std::cerr << "zelbar speed-curve: " << (e.source.empty() ? opt->file + ": " : "") << e.what() << "\n";
       return kUnusableStatus;
     } catch (const std::invalid_argument& e) {
       std::cerr << "zelbar speed-curve: " << e.what() << "\n";
@@ -65,7 +66,7 @@ Action addSpeedCurve(CLI::App& app) {
     }
     std::ostringstream text;
     if (opt->format == "json")
-      text << cases::speedCurveToJson(points).dump(2) << "\n";
+      text << io::dumpDocument(cases::speedCurveToJson(points), 2) << "\n";
     else
       writeSpeedCurveCsv(text, points);
     if (!writeOutput("speed-curve", opt->output, text.str())) return kUnusableStatus;

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "atomic_file.h"
+#include "io/output_file.h"
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
@@ -64,24 +64,28 @@ class ProgressBar {
 class SweepSink {
  public:
   explicit SweepSink(const std::string& path) {
-    if (!path.empty()) file_ = std::make_unique<AtomicFile>(path);
+    if (!path.empty()) file_ = std::make_unique<io::OutputFile>(path);
   }
   std::ostream& stream() { return file_ ? file_->stream() : std::cout; }
-  std::string name() const { return file_ ? file_->target().string() : "standard output"; }
+  std::string name() const { return file_ ? file_->path().string() : "standard output"; }
   bool toTerminal() const { return !file_ && ::isatty(STDOUT_FILENO); }
-  // Makes the rows written so far the output: OUT for a whole run, else
-  // OUT.partial. Standard output has them already.
+  // Makes the rows written so far the output: OUT for a whole run (and the
+  // OUT.partial of an earlier interrupted run goes, as it is not this run's
+  // rows), else OUT.partial. Standard output has them already.
   void finish(bool complete) {
     if (!file_) return;
-    if (complete)
+    if (complete) {
       file_->commit();
-    else
+      std::error_code ignored;
+      std::filesystem::remove(partialName(), ignored);
+    } else {
       file_->commitAs(partialName());
+    }
   }
   std::string partialName() const { return file_ ? file_->target().string() + ".partial" : std::string(); }
 
  private:
-  std::unique_ptr<AtomicFile> file_;
+  std::unique_ptr<io::OutputFile> file_;
 };
 
 // A row that cannot be written stops the run.
@@ -134,7 +138,7 @@ Action addSweep(CLI::App& app) {
     std::unique_ptr<SweepSink> sink;
     try {
       sink = std::make_unique<SweepSink>(opt->output);
-    } catch (const OutputFileError& e) {
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }
@@ -179,7 +183,7 @@ Action addSweep(CLI::App& app) {
     } catch (const RowsNotWritten& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
-    } catch (const OutputFileError& e) {
+    } catch (const io::WriteError& e) {
       std::cerr << "zelbar sweep: " << e.what() << "\n";
       return 2;
     }

@@ -1,6 +1,9 @@
 #include "sweep_table.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "io/document.h"
 
 namespace zelbar::cli {
 
@@ -19,6 +22,14 @@ using Record = CsvRecord;
 std::vector<CsvRecord> parseCsvRecords(std::string_view text, const std::string& source) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  // Its cells are texts of documents too (keys, captions, names): UTF-8, as
+  // in a case file.
+  for (size_t start = 0, lineNumber = 1; start < text.size(); ++lineNumber) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (!io::isUtf8(text.substr(start, end - start)))
+      throw SweepFileError(source + ":" + std::to_string(lineNumber) + ": a text that is not UTF-8");
+    start = end + 1;
+  }
   std::vector<Record> out;
   size_t line = 1;
   size_t i = 0;

@@ -15,9 +15,15 @@ namespace zelbar::python {
 namespace py = pybind11;
 
 py::object toPython(const nlohmann::ordered_json& j);
-// Numbers (also numpy's), booleans, texts, None, lists/tuples and dicts.
-// Anything else is a TypeError naming `what`.
+// Numbers (also numpy's, and arrays of them as lists), booleans, texts, None,
+// lists/tuples and dicts, by the rules of host_value.h. A value of a kind
+// that has no place is a TypeError naming `what`, a bad value (a lone
+// surrogate, an integer beyond a double) a CaseError.
 nlohmann::ordered_json toJson(const py::handle& o, const std::string& what);
+// The same for the value of the case key `key` (empty: a whole document):
+// non-finite numbers are refused, and a list stands only where the key
+// holds one.
+nlohmann::ordered_json caseJson(const py::handle& o, const std::string& key);
 
 // The shortest text that reads back as `v`.
 std::string shortest(double v);

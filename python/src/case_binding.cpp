@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "binding.h"
+#include "io/document.h"
 
 namespace zelbar::python {
 
@@ -42,11 +43,11 @@ void setKey(cases::Case& c, const std::string& key, const py::handle& value) {
   if (key == "units" || key == "zelbar_case")
     throw py::value_error("\"" + key + "\" cannot be set: use converted(units) for the case in other units");
   ordered_json doc = cases::caseToJson(c);
-  doc.at(pointerOf(key)) = toJson(value, key);
-  c = cases::parseCase(doc.dump());
+  doc.at(pointerOf(key)) = caseJson(value, key);
+  c = cases::parseCase(io::dumpDocument(doc));
 }
 
-cases::Case fromDict(const py::dict& d) { return cases::parseCase(toJson(d, "").dump(), "dict"); }
+cases::Case fromDict(const py::dict& d) { return cases::parseCase(io::dumpDocument(caseJson(d, "")), "dict"); }
 
 // The profiles of `zelbar run --profiles`'s JSON for numpy: per section a
 // dict of float arrays, the convergence a DataFrame (NaN where a cycle's

@@ -32,36 +32,6 @@ py::object toPython(const nlohmann::ordered_json& j) {
   }
 }
 
-nlohmann::ordered_json toJson(const py::handle& o, const std::string& what) {
-  if (o.is_none()) return nullptr;
-  if (PyBool_Check(o.ptr())) return o.cast<bool>();
-  // numpy's booleans are no Python booleans but name themselves so.
-  if (py::hasattr(o, "dtype") && py::str(o.attr("dtype").attr("kind")).cast<std::string>() == "b")
-    return o.attr("__bool__")().cast<bool>();
-  if (PyLong_Check(o.ptr())) return o.cast<long long>();
-  if (PyFloat_Check(o.ptr())) return o.cast<double>();
-  if (py::isinstance<py::str>(o)) return o.cast<std::string>();
-  if (py::isinstance<py::list>(o) || py::isinstance<py::tuple>(o)) {
-    nlohmann::ordered_json a = nlohmann::ordered_json::array();
-    for (const py::handle& v : o) a.push_back(toJson(v, what));
-    return a;
-  }
-  if (py::isinstance<py::dict>(o)) {
-    nlohmann::ordered_json d = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : o.cast<py::dict>()) {
-      if (!py::isinstance<py::str>(k)) throw py::type_error(what + ": the keys of a dict must be texts");
-      const std::string key = k.cast<std::string>();
-      d[key] = toJson(v, what.empty() ? key : what + "." + key);
-    }
-    return d;
-  }
-  // Other numbers (numpy's integers and floats) by their own conversion.
-  if (PyIndex_Check(o.ptr())) return py::reinterpret_steal<py::object>(PyNumber_Index(o.ptr())).cast<long long>();
-  if (PyNumber_Check(o.ptr()) && py::hasattr(o, "__float__")) return o.attr("__float__")().cast<double>();
-  throw py::type_error("\"" + what + "\": a " + std::string(py::str(o.get_type().attr("__name__"))) +
-                       " is not a value of a case");
-}
-
 std::string shortest(double v) {
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);

@@ -213,3 +213,45 @@ def test_profiles_are_those_of_zelbar_run_profiles_as_numpy_arrays(name, run_pro
 
     plain = zelbar.Case.from_file(CASES_DIR / name).run()
     assert plain.profiles is None and "profiles" not in plain.to_dict()
+
+
+def test_array_likes_are_taken_where_a_key_holds_a_list_and_a_scalar_array_is_its_value():
+    case = zelbar.Case.design()
+    case["velocity_calculator.volumes"] = np.array([5000.0, 2500, 2500])
+    case["process.temperature"] = np.array(80.0)
+    case["elevation"] = 2**70  # beyond 64 bits, within a double
+    assert case["velocity_calculator.volumes"] == [5000.0, 2500.0, 2500.0]
+    assert (case["process.temperature"], case["elevation"]) == (80.0, float(2**70))
+    document = zelbar.Case.design().to_dict()
+    document["velocity_calculator"]["volumes"] = np.array([5000, 2500, 2500], dtype=np.int32)
+    assert zelbar.Case.from_dict(document)["velocity_calculator.volumes"] == [5000.0, 2500.0, 2500.0]
+
+
+@pytest.mark.parametrize(
+    "key, value, error",
+    [
+        ("process.temperature", np.array([80.0, 81.0]), TypeError),
+        ("model.isotherms", np.array([["Langmuir"]]), TypeError),
+        ("elevation", {"feet": 0}, TypeError),
+        ("elevation", 10**400, zelbar.CaseError),
+        ("elevation", float("inf"), zelbar.CaseError),
+        ("project", "lone \ud800 surrogate", zelbar.CaseError),
+    ],
+)
+def test_every_python_value_is_checked_and_a_refusal_names_the_key(key, value, error):
+    case = zelbar.Case.design()
+    with pytest.raises(error, match=key.replace(".", r"\.")):
+        case[key] = value
+    assert case == zelbar.Case.design()
+    document = zelbar.Case.design().to_dict()
+    head, _, leaf = key.rpartition(".")
+    (document[head] if head else document)[leaf] = value
+    with pytest.raises(error, match=key.replace(".", r"\.")):
+        zelbar.Case.from_dict(document)
+
+
+def test_a_number_beyond_a_double_in_a_file_is_a_case_error_naming_the_key(tmp_path):
+    (tmp_path / "huge.json").write_text('{"zelbar_case": 1, "elevation": 1e400}')
+    with pytest.raises(zelbar.CaseError) as error:
+        zelbar.Case.from_file(tmp_path / "huge.json")
+    assert (error.value.key, error.value.line, error.value.column) == ("elevation", 1, 33)

@@ -149,11 +149,9 @@ Case readCaseFile(const std::filesystem::path& path);
 // The document with every key, in `units` (the case's own when not given).
 nlohmann::ordered_json caseToJson(const Case& c);
 std::string writeCase(const Case& c, std::optional<UnitSystem> units = {});
-// Writes the file completely or not at all: a temporary file beside it,
-// renamed over it once written. Throws CaseError when it cannot.
+// Writes the file completely or not at all, as every output file is written
+// (io/output_file.h). Throws CaseError when it cannot.
 void writeCaseFile(const Case& c, const std::filesystem::path& path, std::optional<UnitSystem> units = {});
-// The same for any text (the command line's output files).
-void writeWholeFile(const std::filesystem::path& path, std::string_view text);
 
 // The same case in another unit system (a copy when it is in it already).
 Case converted(const Case& c, UnitSystem units);

@@ -13,7 +13,9 @@
 #include "case/case_fields.h"
 #include "model/units.h"
 #include "toolkit/errors.h"
-#include "toolkit/file_update.h"
+#include "io/document.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
 
 namespace zelbar::cases {
 
@@ -77,7 +79,9 @@ const Field* findField(std::string_view key) {
   return nullptr;
 }
 
-double convertQuantity(Quantity q, double v, bool toSI) {
+namespace {
+
+double convertedValue(Quantity q, double v, bool toSI) {
   switch (q) {
     case Quantity::None: return v;
     case Quantity::Velocity: return toSI ? v * units::kMpsPerFpm : v / units::kMpsPerFpm;
@@ -88,6 +92,22 @@ double convertQuantity(Quantity q, double v, bool toSI) {
     case Quantity::Volume: return toSI ? v / units::kScfmPerM3h : v * units::kScfmPerM3h;
   }
   return v;
+}
+
+}  // namespace
+
+double convertQuantity(Quantity q, double v, bool toSI, std::string_view key) {
+  const double converted = convertedValue(q, v, toSI);
+  // A value near the top of a double's range may leave it in the other
+  // units (1.5e308 scfm is 2.5e308 m³/h): an input error, never an infinity.
+  if (std::isfinite(v) && !std::isfinite(converted)) {
+    char given[32];
+    std::snprintf(given, sizeof given, "%.17g", v);
+    throw CaseError("\"" + std::string(key) + "\" " + given + " is beyond the range of a double in " +
+                        (toSI ? "SI" : "IP") + " units",
+                    {}, std::string(key));
+  }
+  return converted;
 }
 
 }  // namespace detail
@@ -195,27 +215,6 @@ void readObject(Case& c, const json& object, const std::string& path, const std:
   }
 }
 
-// Line and column (1-based) of a byte offset.
-std::pair<int, int> position(std::string_view text, size_t byte) {
-  int line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
-
-// The parser's message without its own prefix and position.
-std::string syntaxMessage(const json::parse_error& e) {
-  std::string what = e.what();
-  const size_t colon = what.find(": ", what.find("parse error"));
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 }  // namespace
 
 CaseError::CaseError(const std::string& message, std::string source_, std::string key_, int line_, int column_)
@@ -259,13 +258,9 @@ const std::vector<std::string>& caseKeys() {
 Case parseCase(std::string_view text, const std::string& source) {
   json doc;
   try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    const auto [line, column] = position(text, e.byte == 0 ? 0 : e.byte - 1);
-    throw CaseError((source.empty() ? std::string("line ") + std::to_string(line) + ", column " + std::to_string(column)
-                                    : source + ":" + std::to_string(line) + ":" + std::to_string(column)) +
-                        ": not valid JSON: " + syntaxMessage(e),
-                    source, {}, line, column);
+    doc = io::parseDocument(text, source);
+  } catch (const io::DocumentError& e) {
+    throw CaseError(e.what(), source, e.key, e.line, e.column);
   }
   if (!doc.is_object()) throw CaseError(prefix(source) + "a case document is one JSON object", source);
   const auto version = doc.find(kVersionKey);
@@ -290,12 +285,13 @@ Case parseCase(std::string_view text, const std::string& source) {
 }
 
 Case readCaseFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CaseError(path.string() + ": cannot be read", path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw CaseError(path.string() + ": cannot be read", path.string());
-  return parseCase(text.str(), path.string());
+  std::string text;
+  try {
+    text = io::readInputFile(path);
+  } catch (const io::ReadError& e) {
+    throw CaseError(e.what(), path.string());
+  }
+  return parseCase(text, path.string());
 }
 
 Case converted(const Case& from, UnitSystem u) {
@@ -305,9 +301,9 @@ Case converted(const Case& from, UnitSystem u) {
   for (const Field& f : detail::fields()) {
     if (f.quantity == detail::Quantity::None) continue;
     if (auto r = std::get_if<detail::NumberRef>(&f.ref)) {
-      (*r)(c) = detail::convertQuantity(f.quantity, (*r)(c), toSI);
+      (*r)(c) = detail::convertQuantity(f.quantity, (*r)(c), toSI, f.key);
     } else if (auto v = std::get_if<detail::VolumesRef>(&f.ref)) {
-      for (double& x : (*v)(c)) x = detail::convertQuantity(f.quantity, x, toSI);
+      for (double& x : (*v)(c)) x = detail::convertQuantity(f.quantity, x, toSI, f.key);
     }
   }
   c.units = u;
@@ -341,21 +337,20 @@ ordered_json caseToJson(const Case& given) {
 }
 
 std::string writeCase(const Case& c, std::optional<UnitSystem> units) {
-  return caseToJson(converted(c, units.value_or(c.units))).dump(2) + "\n";
+  try {
+    return io::dumpDocument(caseToJson(converted(c, units.value_or(c.units))), 2) + "\n";
+  } catch (const io::DocumentError& e) {
+    throw CaseError(e.what(), {}, e.key);
+  }
 }
 
 void writeCaseFile(const Case& c, const std::filesystem::path& path, std::optional<UnitSystem> units) {
-  writeWholeFile(path, writeCase(c, units));
-}
-
-void writeWholeFile(const std::filesystem::path& path, std::string_view text) {
-  // Through a temporary file beside it, renamed over it once complete.
+  const std::string text = writeCase(c, units);
   try {
-    const ui::FileUpdateLock lock(path);
-    if (ui::replaceFile(path, text)) return;
-  } catch (const std::system_error&) {
+    io::writeFile(path, text);
+  } catch (const io::WriteError& e) {
+    throw CaseError(e.what(), path.string());
   }
-  throw CaseError(path.string() + ": cannot be written", path.string());
 }
 
 std::optional<double> tableNumber(std::string_view text) {

@@ -46,7 +46,9 @@ const std::vector<Field>& fields();
 const Field* findField(std::string_view key);
 
 // A quantity in the other unit system (from IP to SI when `toSI`).
-double convertQuantity(Quantity q, double value, bool toSI);
+// Throws CaseError naming `key` when the value leaves a double's range in
+// the other units.
+double convertQuantity(Quantity q, double value, bool toSI, std::string_view key);
 
 // The unit system chosen in the window as `applyCase` chooses it first, the
 // window's messages answered; nothing when the window holds it already.

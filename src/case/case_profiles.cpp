@@ -99,10 +99,12 @@ std::vector<double> speedCurveSpeeds(double fromRph, double toRph, double stepRp
   if (!(fromRph <= toRph))
     throw std::invalid_argument("the first speed (" + plain(fromRph) + " rev/h) is above the last (" + plain(toRph) +
                                 " rev/h)");
+  // Infinite when the range is beyond a double's (--to 1e308 with a small step).
   const double intervals = std::floor((toRph - fromRph) / stepRph + 1e-6);
-  if (intervals + 1 > kMaxSpeedCurvePoints)
+  if (!std::isfinite(intervals) || intervals + 1 > kMaxSpeedCurvePoints)
     throw std::invalid_argument("a speed curve has at most " + std::to_string(kMaxSpeedCurvePoints) +
-                                " speeds; this range and step give " + plain(intervals + 1));
+                                " speeds; this range and step give " +
+                                (std::isfinite(intervals) ? plain(intervals + 1) : std::string("more")));
   std::vector<double> speeds;
   for (int i = 0; i <= static_cast<int>(intervals); ++i) speeds.push_back(fromRph + i * stepRph);
   return speeds;

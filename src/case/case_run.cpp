@@ -74,8 +74,8 @@ Results results(const Engine& e, bool si) {
 Warning convertedWarning(Warning w, UnitSystem from, UnitSystem to) {
   const detail::Field* f = detail::findField(w.field);
   if (from == to || !f) return w;
-  w.given = detail::convertQuantity(f->quantity, w.given, to == UnitSystem::SI);
-  w.used = detail::convertQuantity(f->quantity, w.used, to == UnitSystem::SI);
+  w.given = detail::convertQuantity(f->quantity, w.given, to == UnitSystem::SI, f->key);
+  w.used = detail::convertQuantity(f->quantity, w.used, to == UnitSystem::SI, f->key);
   return w;
 }
 

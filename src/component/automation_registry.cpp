@@ -20,7 +20,7 @@
 
 #include "component/automation.h"
 #include "component/automation_guid.h"
-#include "toolkit/file_update.h"
+#include "io/output_file.h"
 #include "toolkit/ini_settings.h"
 #include "zelbar_version.h"
 
@@ -112,14 +112,19 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // Reads the file, edits its lines and replaces it, under its update lock.
 template <class Edit>
 zelbar_result updateRegistry(Edit&& edit) {
-  const fs::path file = ui::linkTarget(registryFile());
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  ui::FileUpdateLock lock(file);
-  if (fs::exists(file, ec) && (!fs::is_regular_file(file, ec) || ui::isReadOnly(file))) return ZELBAR_SELFREG_E_CLASS;
-  std::vector<std::string> lines;
-  if (!edit(file, lines)) return ZELBAR_SELFREG_E_CLASS;
-  return ui::replaceFile(file, joinLines(lines)) ? ZELBAR_S_OK : ZELBAR_SELFREG_E_CLASS;
+  try {
+    const fs::path file = io::linkTarget(registryFile());
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const io::UpdateLock lock(file);
+    if (fs::exists(file, ec) && (!fs::is_regular_file(file, ec) || io::isReadOnly(file))) return ZELBAR_SELFREG_E_CLASS;
+    std::vector<std::string> lines;
+    if (!edit(file, lines)) return ZELBAR_SELFREG_E_CLASS;
+    io::writeFile(file, joinLines(lines));
+    return ZELBAR_S_OK;
+  } catch (const io::WriteError&) {
+    return ZELBAR_SELFREG_E_CLASS;
+  }
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ inline constexpr std::array<const char*, kOutputs> kOutputNames = {
     "reactivation.outlet_moisture"};
 inline constexpr const char* kMeasuredPrefix = "measured.";
 inline constexpr const char* kWeightColumn = "weight";
+// The largest weight of a point: a million times another's is as far as
+// weights mean anything; beyond, the sum of squares loses every other point
+// (and at 1e308 is infinite).
+inline constexpr double kMaxWeight = 1e6;
+// The widest bounds of a parameter, as a multiple of its start (or of 1 for a
+// start below 1): beyond, the derivative's step, a share of the bounds'
+// width, is no longer a small change (1e-300:1e300 gave steps of 1e297).
+inline constexpr double kMaxBoundsSpan = 1e6;
 inline constexpr const char* kParameterPrefix = "model.parameters.";
 
 using Outputs = std::array<std::optional<double>, kOutputs>;
@@ -102,6 +110,7 @@ struct Options {
   double floorStep = 1e-3;     // the step's floor, as a share of the bounds' width
   // Called after each iteration of the solver (iteration, cost).
   std::function<void(int, double)> progress;
+  bool solverLog = false;  // the solver library's own log lines on standard error
   // Once set, the points' calculations stop at their next cycle and the fit
   // raises run-time error 1008.
   const CancelFlag* cancel = nullptr;

@@ -1,12 +1,19 @@
 // The inputs of a fit: the points table and the list of parameters.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "fit/fit.h"
 
 namespace zelbar::fit {
 
 namespace {
+
+std::string plainNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
 
 std::string outputList() {
   std::string out;
@@ -82,9 +89,10 @@ std::vector<Point> readPoints(const cases::Case& base, const Table& table, const
         continue;
       }
       const std::optional<double> v = cases::tableNumber(cell);
-      if (!v || (c.kind == Column::Weight && *v < 0))
+      if (!v || (c.kind == Column::Weight && !(*v >= 0 && *v <= kMaxWeight)))
         throw FitInputError(at + "\"" + table.header[i] + "\" must be a number" +
-                            (c.kind == Column::Weight ? " of 0 or more" : "") + ", not \"" + cell + "\"");
+                            (c.kind == Column::Weight ? " from 0 to " + plainNumber(kMaxWeight) : std::string()) +
+                            ", not \"" + cell + "\"");
       if (c.kind == Column::Weight)
         p.weight = *v;
       else
@@ -194,6 +202,10 @@ std::vector<Parameter> parseParameters(const std::vector<std::string>& entries, 
       throw FitInputError("--params: \"" + name + "\" starts at " + std::to_string(p.start) +
                           " and so has no default range; give it as " + name + "=LOW:HIGH");
     }
+    if (p.high - p.low > kMaxBoundsSpan * std::max(std::abs(p.start), 1.0))
+      throw FitInputError("--params: \"" + entry + "\": the bounds span more than " + plainNumber(kMaxBoundsSpan) +
+                          " times the base's value " + plainNumber(p.start) +
+                          "; the solver's steps would be no small changes");
     if (p.start < p.low || p.start > p.high)
       throw FitInputError("--params: \"" + name + "\": the base's value " + std::to_string(p.start) +
                           " lies outside its bounds " + std::to_string(p.low) + ":" + std::to_string(p.high));

@@ -4,6 +4,7 @@
 #include <ceres/ceres.h>
 #include <ceres/covariance.h>
 #include <ceres/manifold.h>
+#include <glog/logging.h>
 
 #include <chrono>
 #include <cmath>
@@ -130,6 +131,10 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
     solver.SetParameterLowerBound(x.data(), static_cast<int>(i), params[i].low);
     solver.SetParameterUpperBound(x.data(), static_cast<int>(i), params[i].high);
   }
+  // The solver library's log (its warnings of a rank-deficient covariance,
+  // with a note that logging was never set up) reaches standard error only
+  // when asked for: the fit's report says what they mean.
+  FLAGS_minloglevel = options.solverLog ? google::GLOG_INFO : google::GLOG_FATAL;
   ceres::Solver::Options so;
   so.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
   so.linear_solver_type = ceres::DENSE_QR;
@@ -145,16 +150,24 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   Progress progress(options.progress, options.cancel);
   so.callbacks.push_back(&progress);
 
+  ceres::Solver::Summary summary;
   auto solve = [&]() {
-    ceres::Solver::Summary summary;
+    summary = ceres::Solver::Summary();
     ceres::Solve(so, &solver, &summary);
     raiseIfCancelled(options.cancel);
     report.iterations += static_cast<int>(summary.iterations.size() > 0 ? summary.iterations.size() - 1 : 0);
     report.converged = summary.termination_type == ceres::CONVERGENCE;
     report.termination = std::string(terminationText(summary.termination_type)) + ": " + summary.message;
+    if (summary.termination_type != ceres::FAILURE &&
+        !(std::isfinite(summary.initial_cost) && std::isfinite(summary.final_cost)))
+      throw FitFailed("the sum of squares is not finite (" + report.termination + ")");
     return summary.termination_type != ceres::FAILURE;
   };
   if (!solve()) throw FitFailed("the solver " + report.termination);
+  // A fit that ends where it began has fitted nothing: say so rather than
+  // report the start as converged.
+  if (summary.iterations.size() <= 1)
+    throw FitFailed("the solver made no step from the start (" + report.termination + ")");
 
   std::vector<double> residuals(m), jac(m * n);
   if (!problem.evaluate(x.data(), residuals.data(), jac.data()))

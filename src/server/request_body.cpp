@@ -1,5 +1,7 @@
 #include "server/request_body.h"
 
+#include "io/document.h"
+
 #include <vector>
 
 namespace zelbar::server {
@@ -15,22 +17,21 @@ nlohmann::ordered_json errorBody(const ApiError& e) {
 
 namespace {
 
-// Raised by the parser's callback when the body goes beyond its bounds.
-struct BeyondBounds {
-  std::string message;
-};
-
-std::pair<size_t, size_t> lineAndColumn(std::string_view text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
+// The first place where the document goes beyond the bounds of nesting or
+// of members, as text; empty when it keeps within them. Walked with a stack
+// of its own, however deep the document.
+std::string beyondBounds(const json& doc, const BodyLimits& limits) {
+  std::vector<std::pair<const json*, int>> open = {{&doc, 1}};
+  while (!open.empty()) {
+    const auto [node, depth] = open.back();
+    open.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth > limits.depth) return "objects and arrays nest at most " + std::to_string(limits.depth) + " deep";
+    if (node->size() > limits.items)
+      return "an object or array holds at most " + std::to_string(limits.items) + " members";
+    for (const json& member : *node) open.push_back({&member, depth + 1});
   }
-  return {line, column};
+  return {};
 }
 
 }  // namespace
@@ -40,41 +41,15 @@ json readJson(std::string_view body, const BodyLimits& limits) {
     throw ApiError(413, code::kTooLarge,
                    "the body has " + std::to_string(body.size()) + " bytes; at most " + std::to_string(limits.bytes) +
                        " are taken");
-  std::vector<size_t> members;  // of each object and array open
-  const auto bound = [&](int /*depth*/, json::parse_event_t event, json& /*parsed*/) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (!members.empty()) ++members.back();
-        if (members.size() >= static_cast<size_t>(limits.depth))
-          throw BeyondBounds{"objects and arrays nest at most " + std::to_string(limits.depth) + " deep"};
-        members.push_back(0);
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        members.pop_back();
-        break;
-      case json::parse_event_t::value:
-        if (!members.empty() && ++members.back() > limits.items)
-          throw BeyondBounds{"an object or array holds at most " + std::to_string(limits.items) + " members"};
-        break;
-      case json::parse_event_t::key:
-        break;
-    }
-    return true;
-  };
+  json doc;
   try {
-    return json::parse(body.begin(), body.end(), bound);
-  } catch (const BeyondBounds& b) {
-    throw ApiError(400, code::kBadJson, "the body is beyond its bounds: " + b.message);
-  } catch (const json::parse_error& e) {
-    const auto [line, column] = lineAndColumn(body, e.byte == 0 ? 0 : e.byte - 1);
-    throw ApiError(400, code::kBadJson,
-                   "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON");
-  } catch (const json::exception& e) {
-    // A number beyond the range of a double and the like.
-    throw ApiError(400, code::kBadJson, std::string("not usable JSON: ") + e.what());
+    doc = io::parseDocument(body, "body");
+  } catch (const io::DocumentError& e) {
+    throw ApiError(400, code::kBadJson, e.what(), e.key);
   }
+  if (const std::string beyond = beyondBounds(doc, limits); !beyond.empty())
+    throw ApiError(400, code::kBadJson, "the body is beyond its bounds: " + beyond);
+  return doc;
 }
 
 ApiError caseError(const cases::CaseError& e) {
@@ -97,7 +72,7 @@ cases::Case readCase(std::string_view text, const std::string& source) {
 
 cases::Case readCaseMember(const json& document, const std::string& source) {
   if (!document.is_object()) throw ApiError(400, code::kBadValue, source + ": a case document is one JSON object", source);
-  const std::string text = document.dump();
+  const std::string text = io::dumpDocument(document, -1, source);
   return readCase(std::string_view(text), source);
 }
 

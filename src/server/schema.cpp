@@ -104,7 +104,7 @@ ordered_json caseSchema() {
     const ordered_json* dsi = at(si, f.key);
     k["default"] = {{"IP", dip ? *dip : ordered_json(nullptr)}, {"SI", dsi ? *dsi : ordered_json(nullptr)}};
     if (const auto r = ranges.find(f.key); r != ranges.end()) {
-      auto toSI = [&](double v) { return cases::detail::convertQuantity(f.quantity, v, true); };
+      auto toSI = [&](double v) { return cases::detail::convertQuantity(f.quantity, v, true, f.key); };
       k["range"] = {{"IP", {r->second.first, r->second.second}},
                     {"SI", {toSI(r->second.first), toSI(r->second.second)}}};
     }

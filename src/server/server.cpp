@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "io/document.h"
 #include "server/calculations.h"
 #include "server/connection_server.h"
 #include "server/schema.h"
@@ -43,7 +44,7 @@ bool sameSecret(const std::string& given, const std::string& expected) {
 
 void sendJson(httplib::Response& res, int status, const ordered_json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(io::dumpDocument(body), "application/json");
 }
 
 void sendError(httplib::Response& res, const ApiError& e) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "toolkit/errors.h"
-#include "toolkit/file_update.h"
+#include "io/output_file.h"
 
 namespace zelbar::ui {
 
@@ -252,19 +252,19 @@ void IniSettingsStore::save(const std::string& app, const std::string& section, 
   // Write through a symbolic link to the file it names.
   fs::path file;
   try {
-    file = linkTarget(fileOf(app));
-  } catch (const fs::filesystem_error&) {
+    file = io::linkTarget(fileOf(app));
+  } catch (const io::WriteError&) {
     accessError();
   }
   if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) accessError();
-  if (isReadOnly(file)) accessError();
+  if (io::isReadOnly(file)) accessError();
 
   // Another process or thread may save a key of the same file meanwhile:
   // the read, the change and the write happen under the file's lock.
-  std::optional<FileUpdateLock> lock;
+  std::optional<io::UpdateLock> lock;
   try {
     lock.emplace(file);
-  } catch (const std::system_error&) {
+  } catch (const io::WriteError&) {
     accessError();
   }
   auto lines = readLines(file);
@@ -282,7 +282,11 @@ void IniSettingsStore::save(const std::string& app, const std::string& section, 
     lines->push_back('[' + section + ']');
     lines->push_back(key + '=' + encodeValue(value));
   }
-  if (!replaceFile(file, joinLines(*lines))) accessError();
+  try {
+    io::writeFile(file, joinLines(*lines));
+  } catch (const io::WriteError&) {
+    accessError();
+  }
 }
 
 }  // namespace zelbar::ui

@@ -134,7 +134,7 @@ TEST(CaseDocument, MalformedJsonGivesFileLineAndColumn) {
     readCaseFile("/nonexistent/case.json");
     FAIL();
   } catch (const CaseError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/case.json: cannot be read");
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/case.json: cannot be read (No such file or directory)");
   }
 }
 

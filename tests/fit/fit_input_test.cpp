@@ -60,7 +60,9 @@ TEST(FitPoints, UnusableTablesAreRefusedNamingTheFault) {
       {"too many fields", table({m}, {{"4"}, {"4", "5"}}), "p.csv:3: 2 fields, but the header names 1 columns"},
       {"not a number", table({m}, {{"4,5"}}), "p.csv:2: \"" + m + "\" must be a number, not \"4,5\""},
       {"infinite", table({m}, {{"inf"}}), "p.csv:2: \"" + m + "\" must be a number"},
-      {"negative weight", table({m, "weight"}, {{"4", "-1"}}), "p.csv:2: \"weight\" must be a number of 0 or more"},
+      {"negative weight", table({m, "weight"}, {{"4", "-1"}}), "p.csv:2: \"weight\" must be a number from 0 to 1e+06"},
+      {"weight beyond sense", table({m, "weight"}, {{"4", "1e308"}}),
+       "p.csv:2: \"weight\" must be a number from 0 to 1e+06, not \"1e308\""},
       {"bad key value", table({"process.temperature", m}, {{"warm", "4"}}),
        "p.csv:2: \"process.temperature\" must be a number, not \"warm\""},
       {"row measures nothing", table({"process.temperature", m}, {{"25", "4"}, {"26", ""}}),
@@ -113,6 +115,7 @@ TEST(FitParameters, UnusableListsAreRefusedNamingTheFault) {
       {{"rate_constant=900:100"}, "--params: \"rate_constant=900:100\": the bounds must be LOW:HIGH"},
       {{"rate_constant=100"}, "--params: \"rate_constant=100\": the bounds must be LOW:HIGH"},
       {{"rate_constant=1:2"}, "--params: \"rate_constant\": the base's value 505"},
+      {{"rate_constant=1e-300:1e300"}, "--params: \"rate_constant=1e-300:1e300\": the bounds span more than 1e+06 times"},
       {{"purge_min_rh_pct", "segmented_adjustment_pct"}, nullptr},
       {{}, "--params: no parameter to fit"},
   };

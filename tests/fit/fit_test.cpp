@@ -157,6 +157,17 @@ TEST(Fit, AParameterTheModelDoesNotUseIsNotIdentifiable) {
   EXPECT_TRUE(j["parameters"]["rate_constant"].is_number());
 }
 
+// The fit said "converged" after no iteration: at a parameter the model does
+// not use (the gradient is 0 at the start) nothing is fitted.
+TEST(Fit, AFitThatMakesNoStepFails) {
+  try {
+    fit::fitCase(base(), modelPoints(), parameters({"langmuir_separation_pct"}));
+    FAIL() << "fitted a parameter the model does not use";
+  } catch (const fit::FitFailed& e) {
+    EXPECT_NE(std::string(e.what()).find("the solver made no step from the start"), std::string::npos) << e.what();
+  }
+}
+
 TEST(Fit, APointThatFailsIsLeftOutAndTooFewPointsStopTheFit) {
   std::vector<fit::Point> points = modelPoints();
   points.resize(2);

@@ -240,6 +240,8 @@ TEST_F(CaseFileTest, AFileThatCannotBeOpenedIsNamedWithItsLineAndColumnAndTheWin
       {"type.json", R"({"zelbar_case": 1, "process": {"temperature": "hot"}})", {"\"process.temperature\""}},
       {"newer.json", R"({"zelbar_case": 2})", {"case format version 2"}},
       {"array.json", "[1, 2]", {"one JSON object"}},
+      {"huge.json", R"({"zelbar_case": 1, "elevation": 1e400})",
+       {"Line 1, column 33", "\"elevation\": a number outside the range of a double"}},
       {"missing.json", nullptr, {"cannot be read"}},
       {"folder.json", nullptr, {"is a folder"}},
   };

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/document.h"
+
 namespace zelbar::testing {
 
 // Balances are fractions near zero: compared absolutely. Every other number
@@ -55,7 +57,7 @@ struct ReferenceCase {
 
 // The cases of a table file of the folder, in order.
 inline std::vector<ReferenceCase> referenceCases(const std::string& file) {
-  const nlohmann::json doc = nlohmann::json::parse(readText(referenceDir() / file));
+  const nlohmann::json doc = io::parseDocument(readText(referenceDir() / file), file);
   std::vector<ReferenceCase> cases;
   for (const nlohmann::json& c : doc.at("cases")) {
     ReferenceCase r;

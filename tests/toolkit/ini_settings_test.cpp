@@ -278,16 +278,25 @@ TEST_F(IniSettingsTest, SaveKeepsTheModeAndRefusesAReadOnlyFile) {
 }
 
 // A save that was killed leaves its temporary file; the next save of the
-// same file removes it, and leaves those of other files alone.
-TEST_F(IniSettingsTest, NextSaveRemovesTemporariesOfKilledSaves) {
-  write(dir_ / ".Zelbar.ini.tmp-4242", "[Settings]\nSI=tor");
-  write(dir_ / ".Zelbar.ini.tmp-4243-0badf00d", "");
-  write(dir_ / ".Other.ini.tmp-4242", "keep");
+// same file removes it, and leaves those of other files, of saves still
+// going and of other programs alone.
+TEST_F(IniSettingsTest, NextSaveRemovesOnlyTemporariesOfKilledSaves) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = std::to_string(child), live = std::to_string(::getppid());
+  write(dir_ / (".Zelbar.ini.tmp-" + ended), "[Settings]\nSI=tor");
+  write(dir_ / (".Zelbar.ini.tmp-" + ended + "-0badf00d"), "");
+  const std::vector<std::string> kept = {".Other.ini.tmp-" + ended, ".Zelbar.ini.tmp-" + live,
+                                         ".Zelbar.ini.tmp-editor", ".Zelbar.ini.tmp-" + ended + "-backup"};
+  for (const std::string& name : kept) write(dir_ / name, "keep");
   IniSettingsStore store(dir_);
   store.save("Zelbar", "Settings", "SI", "True");
-  std::vector<std::string> files = filesIn(dir_);
+  std::vector<std::string> files = filesIn(dir_), expected = kept;
+  expected.push_back("Zelbar.ini");
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{".Other.ini.tmp-4242", "Zelbar.ini"}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected);
 }
 
 // A line ending "\r\r\n" holds a value that ends in a carriage return; it

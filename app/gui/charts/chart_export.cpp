@@ -1,6 +1,7 @@
 #include "gui/charts/chart_export.h"
 
 #include "gui/charts/chart_builders.h"
+#include "io/output_file.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -8,7 +9,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
 #include <QSvgGenerator>
 
 namespace zelbar::gui::charts {
@@ -23,10 +24,14 @@ std::optional<ImageFormat> imageFormatOf(const QString& file) {
 namespace {
 
 bool saveBytes(const QByteArray& bytes, const QString& file, QString* error) {
-  QSaveFile out(file);
-  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return true;
-  if (error) *error = "cannot write " + file + ": " + out.errorString();
-  return false;
+  try {
+    io::writeFile(std::filesystem::path(QFile::encodeName(file).toStdString()),
+                  std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return true;
+  } catch (const io::WriteError& e) {
+    if (error) *error = QString::fromStdString(e.what());
+    return false;
+  }
 }
 
 }  // namespace
