@@ -3,7 +3,8 @@
 # with. They land in build/share as they are installed.
 find_package(Python3 COMPONENTS Interpreter)
 find_program(ZELBAR_HELP2MAN help2man)
-if(NOT Python3_Interpreter_FOUND OR NOT ZELBAR_HELP2MAN)
+find_program(ZELBAR_GZIP gzip)
+if(NOT Python3_Interpreter_FOUND OR NOT ZELBAR_HELP2MAN OR NOT ZELBAR_GZIP)
   message(WARNING "Without python3 and help2man (Debian packages python3, help2man) "
     "no man pages and no bash completion are built or installed")
   return()
@@ -21,15 +22,18 @@ function(zelbar_man_page target name_line component)
   endif()
   set(page ${ZELBAR_MAN_DIR}/${program}.1)
   set(include ${ZELBAR_PACKAGING_DIR}/${program}.h2m)
-  add_custom_command(OUTPUT ${page}
+  # Installed compressed, as man finds pages; gzip -n keeps no time stamp,
+  # so that the same page gives the same bytes.
+  add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELBAR_MAN_DIR}
     COMMAND ${Python3_EXECUTABLE} ${help_docs} man $<TARGET_FILE:${target}> --name ${name_line}
       --version ${PROJECT_VERSION} --include ${include} --out ${page}
+    COMMAND ${ZELBAR_GZIP} -9nkf ${page}
     DEPENDS ${target} ${help_docs} ${include}
     COMMENT "Man page ${program}.1 from ${program} --help"
     VERBATIM)
-  add_custom_target(${target}_man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+  add_custom_target(${target}_man ALL DEPENDS ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
 endfunction()
 
 zelbar_man_page(zelbar_cli "performance model of rotary desiccant dehumidifier wheels" cli)

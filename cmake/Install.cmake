@@ -11,12 +11,25 @@
 #   lib  libzelbar.so.1
 #   dev  headers, the development link, zelbar.pc, the CMake package
 #   python  the Python package zelbar (its compiled module and Python files)
+# On Debian the library, its pkg-config file and CMake package go to the
+# multiarch folder (lib/x86_64-linux-gnu), as GNUInstallDirs chooses it for
+# the prefix /usr, whatever prefix this build was configured for: the
+# packages are made from this build's install and land in /usr. A folder
+# given with -DCMAKE_INSTALL_LIBDIR stays as given.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(zelbar_multiarch_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  get_property(libdir_help CACHE CMAKE_INSTALL_LIBDIR PROPERTY HELPSTRING)
+  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} OR
+     (CMAKE_INSTALL_LIBDIR STREQUAL "lib" AND libdir_help STREQUAL "Object code libraries (lib)"))
+    set(CMAKE_INSTALL_LIBDIR ${zelbar_multiarch_libdir} CACHE PATH "Object code libraries (${zelbar_multiarch_libdir})" FORCE)
+  endif()
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ZELBAR_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
-set(ZELBAR_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zelbar CACHE STRING
-  "Where the CMake package goes, relative to the prefix")
+# Where the CMake package goes, relative to the prefix.
+set(ZELBAR_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zelbar)
 # The Python package's folder, relative to the prefix: Debian's interpreters
 # look in /usr/lib/python3/dist-packages; under another prefix put
 # PREFIX/lib/python3/dist-packages on PYTHONPATH, or set this to the
@@ -64,6 +77,10 @@ if(TARGET zelbar-gui)
     COMPONENT gui)
   install(FILES ${ZELBAR_PACKAGING_DIR}/zelbar.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     COMPONENT gui)
+  # The case files' MIME type, which the desktop entry opens; dpkg's trigger
+  # of shared-mime-info brings the database up to date.
+  install(FILES ${ZELBAR_PACKAGING_DIR}/zelbar-case.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME zelbar.xml COMPONENT gui)
 endif()
 
 # ---- the library, its headers, pkg-config file and CMake package
@@ -91,7 +108,7 @@ endif()
 if(TARGET zelbar_python)
   install(TARGETS zelbar_python LIBRARY DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar COMPONENT python)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/zelbar/ DESTINATION ${ZELBAR_INSTALL_PYTHONDIR}/zelbar
-    COMPONENT python FILES_MATCHING PATTERN "*.py")
+    COMPONENT python FILES_MATCHING PATTERN "*.py" PATTERN "*.pyi" PATTERN "py.typed")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/HelpDocs.cmake)

@@ -39,6 +39,18 @@ packages=(
   python3-dask
   python3-distributed
   python3-pytest
+  lintian
+  mypy
+  python3-venv
+  python3-pip
+  python3-setuptools
+  python3-wheel
+  python3-sphinx
+  python3-sphinx-gallery
+  python3-myst-parser
+  doxygen
+  shared-mime-info
+  libglib2.0-bin
   libcpp-httplib-dev
   nodejs
   chromium

@@ -131,10 +131,10 @@ check_man_pages() {
   local prefix=$1 page
   for page in zelbar zelbar-gui; do
     [[ "$page" == zelbar-gui && ! -x "$prefix/bin/zelbar-gui" ]] && continue
-    [[ -f "$prefix/share/man/man1/$page.1" ]] || fail "no man page $page.1"
+    [[ -f "$prefix/share/man/man1/$page.1.gz" ]] || fail "no compressed man page $page.1.gz"
     if command -v groff >/dev/null; then
       local warnings
-      warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+      warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
       [[ -z "$warnings" ]] || fail "$page.1: $warnings"
     fi
   done
@@ -157,6 +157,25 @@ check_desktop_entry() {
     desktop-file-validate "$entry" || fail "desktop entry"
   fi
   python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$icon" || fail "icon is no SVG"
+  grep -q '^Exec=zelbar-gui %f$' "$entry" || fail "the desktop entry opens no file"
+  # A case file is recognised by its content as the type the entry opens;
+  # another JSON file is not.
+  local mime=$scratch/mime case_type other_type
+  rm -rf "$mime" && mkdir -p "$mime/mime/packages"
+  cp "$prefix/share/mime/packages/zelbar.xml" "$mime/mime/packages/" || fail "no MIME type of case files"
+  update-mime-database "$mime/mime" || fail "update-mime-database"
+  cp "$root/examples/cases/design_si.json" "$mime/case.json"
+  echo '{"zelbar": 1}' >"$mime/other.json"
+  content_type() {
+    env XDG_DATA_HOME="$mime/none" XDG_DATA_DIRS="$mime:/usr/share" gio info -a standard::content-type "$1" \
+      | sed -n 's/.*standard::content-type: //p'
+  }
+  case_type=$(content_type "$mime/case.json")
+  other_type=$(content_type "$mime/other.json")
+  [[ "$case_type" == application/x-zelbar-case ]] || fail "a case file is taken for $case_type"
+  [[ "$other_type" == application/json ]] || fail "another JSON file is taken for $other_type"
+  grep -q "^MimeType=$case_type;$" "$entry" || fail "the desktop entry does not open $case_type"
+  rm -rf "$mime"
 }
 
 # The Python package imports from the tree with Debian's interpreter and
@@ -176,7 +195,23 @@ check_python_import() {
   echo "  $(tail -1 <<<"$out" | cut -c1-100)..."
 }
 
-checks=(programs_run server no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry
+# The library, pkg-config file and CMake package in the multiarch folder;
+# each package's copyright and changelog.
+check_debian_layout() {
+  local prefix=$1 arch package
+  arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  for file in libzelbar.so.1 pkgconfig/zelbar.pc cmake/zelbar/zelbarConfig.cmake; do
+    [[ -e "$prefix/lib/$arch/$file" ]] || fail "no lib/$arch/$file under $prefix"
+  done
+  for package in "${package_of[@]}"; do
+    [[ $package == zelbar-gui && ! -x "$prefix/bin/zelbar-gui" ]] && continue
+    [[ -f "$prefix/share/doc/$package/copyright" ]] || fail "no copyright of $package"
+    zcat "$prefix/share/doc/$package/changelog.Debian.gz" | head -1 | grep -q "^zelbar ($version-" \
+      || fail "the changelog of $package does not begin with version $version"
+  done
+}
+
+checks=(programs_run server debian_layout no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry
   python_import)
 
 check_tree() {
@@ -192,6 +227,13 @@ check_tree() {
 cmake -S "$root" -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --parallel "$jobs"
 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/debs" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+
+# Every package as Debian's checker sees it: no error and no warning but the
+# ones each package's overrides file keeps, with their reasons.
+echo "package-check: lintian"
+lintian --fail-on error,warning "$scratch"/debs/*.deb \
+  || fail "lintian found faults in the packages"
 
 deb_of() {
   local deb
@@ -213,6 +255,11 @@ if [[ -n "$(find "$scratch/debs" -maxdepth 1 -name 'zelbar-gui_*.deb')" ]]; then
   dpkg-deb -f "$(deb_of zelbar-gui)" Depends | grep -q libqt6widgets6 || fail "zelbar-gui does not declare Qt"
 fi
 dpkg-deb -f "$(deb_of libzelbar-dev)" Depends | grep -q 'libzelbar1 (= ' || fail "libzelbar-dev does not depend on libzelbar1"
+# The BLAS and LAPACK are Debian's alternatives, not this machine's choice of them.
+for deb in "$scratch"/debs/*.deb; do
+  dpkg-deb -f "$deb" Depends | grep -Eq 'libatlas|libopenblas|libblis|libmkl' \
+    && fail "$(dpkg-deb -f "$deb" Package) depends on one BLAS implementation: $(dpkg-deb -f "$deb" Depends)"
+done
 
 check_tree "$scratch/root/usr"
 

@@ -1,4 +1,5 @@
-// zelbar: the command line of the wheel model.
+// zelbar: the command line of the wheel model. `runCommandLine` is its
+// whole run, for the program (program.cpp) and for `python -m zelbar`.
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "commands.h"
 #include "zelbar_version.h"
 
@@ -47,7 +49,7 @@ std::string unknownCommand(const std::string& word, const std::vector<std::strin
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int zelbar::cli::runCommandLine(int argc, char** argv) {
   CLI::App app{"Zelbar: performance model of rotary desiccant dehumidifier wheels"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "zelbar " + std::to_string(zelbar::version::kMajor) + "." +

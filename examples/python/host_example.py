@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A host program that uses the wheel model through libzelbar (ctypes only).
+"""A host program that uses the wheel model through libzelbar (ctypes only)
+========================================================================
 
 It creates two objects of the class clsZelbar, gives each its own case, runs
 both, reads their outputs back in either order (each object keeps its own),

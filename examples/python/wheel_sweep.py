@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """How dry does the design wheel get the process air?
+==================================================
 
 A notebook-style script (its cells marked with "# %%" run one by one in an
 editor that knows them, or all at once with python3): it sweeps the

@@ -42,6 +42,7 @@ void bindCase(py::module_& m);
 void bindSweep(py::module_& m);
 void bindHostObject(py::module_& m);
 void bindFit(py::module_& m);
+void bindCommandLine(py::module_& m);
 void bindCurves(py::module_& m);
 
 }  // namespace zelbar::python

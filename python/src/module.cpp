@@ -100,5 +100,6 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindSweep(m);
   zp::bindHostObject(m);
   zp::bindFit(m);
+  zp::bindCommandLine(m);
   zp::bindCurves(m);
 }

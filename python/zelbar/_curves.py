@@ -1,6 +1,8 @@
 """Performance curves of a wheel for whole-building programs."""
+from typing import Optional, Tuple
+
 from . import _zelbar
-from ._sweep import as_case
+from ._sweep import CaseLike, as_case
 
 QUANTITIES = ("leaving_dry_bulb", "leaving_humidity_ratio", "regeneration_energy", "regeneration_velocity")
 
@@ -107,8 +109,18 @@ class Curves:
         return f"<zelbar.Curves {', '.join(self.forms)} over {len(self._document['fit_points'])} points>"
 
 
-def curves(case, temperature=None, moisture=None, velocity=None, points=None, form="both", design="lhs", seed=None,
-           jobs=None, fixed_reactivation_velocity=False):
+def curves(
+    case: CaseLike,
+    temperature: Optional[Tuple[float, float]] = None,
+    moisture: Optional[Tuple[float, float]] = None,
+    velocity: Optional[Tuple[float, float]] = None,
+    points: Optional[int] = None,
+    form: str = "both",
+    design: str = "lhs",
+    seed: Optional[int] = None,
+    jobs: Optional[int] = None,
+    fixed_reactivation_velocity: bool = False,
+) -> "Curves":
     """Fits the performance curves of `case` (a Case, a dict of the case
     file's form or a case file's path); returns a Curves.
 

@@ -1,4 +1,5 @@
 """The package's exceptions."""
+from typing import Any
 
 
 class CalculationError(Exception):
@@ -11,7 +12,7 @@ class CalculationError(Exception):
     elsewhere.
     """
 
-    def __init__(self, number, description, result=None):
+    def __init__(self, number: int, description: str, result: Any = None) -> None:
         super().__init__(f"error {number}: {description}")
         self.number = number
         self.description = description
@@ -29,7 +30,7 @@ class CaseError(ValueError):
     ``column`` give the place of a syntax error (0 when none).
     """
 
-    def __init__(self, message, key="", source="", line=0, column=0):
+    def __init__(self, message: str, key: str = "", source: str = "", line: int = 0, column: int = 0) -> None:
         super().__init__(message)
         self.key = key
         self.source = source

@@ -1,8 +1,17 @@
 """Calibration: model parameters of a case fitted to measured points."""
 import os
+from typing import TYPE_CHECKING, Any, Dict, Mapping, Optional, Sequence, Tuple, Union
 
 from . import _zelbar
-from ._sweep import as_case, table_cells
+from ._sweep import CaseLike, Table, as_case, table_cells
+from ._zelbar import Case
+
+if TYPE_CHECKING:
+    import pandas as pd
+
+# The parameters of a fit: "NAME" or "NAME=LOW:HIGH" in a list or separated
+# by commas, or a dict of name to None or (low, high).
+Parameters = Union[str, Sequence[str], Mapping[str, Optional[Tuple[float, float]]]]
 
 # The names `params` can take, and the outputs a points table can measure
 # (its columns "measured." + name).
@@ -26,12 +35,12 @@ class FitReport:
     fitted values; ``str(report)`` gives the tables `zelbar fit` shows.
     """
 
-    def __init__(self, report, text, calibrated):
+    def __init__(self, report: Dict[str, Any], text: str, calibrated: Case) -> None:
         self._report = report
         self._text = text
         self.calibrated = calibrated
 
-    def __getattr__(self, name):
+    def __getattr__(self, name: str) -> Any:
         report = self.__dict__.get("_report", {})
         if name in report:
             return report[name]
@@ -41,19 +50,19 @@ class FitReport:
         return sorted(set(super().__dir__()) | set(self._report))
 
     @property
-    def converged(self):
+    def converged(self) -> bool:
         return self._report["solver"]["converged"]
 
     @property
-    def termination(self):
+    def termination(self) -> str:
         """Why the solver stopped."""
         return self._report["solver"]["termination"]
 
-    def to_dict(self):
+    def to_dict(self) -> Dict[str, Any]:
         """Everything as `zelbar fit --report` writes it (with each point's row)."""
         return self._report
 
-    def residual_table(self):
+    def residual_table(self) -> "pd.DataFrame":
         """A DataFrame with a row per point and measured output: the point's
         row and line, the output, measured, before, after and residual
         (model minus measured, after the fit)."""
@@ -108,7 +117,14 @@ def _points_table(points):
     return header, cells, index, "points"
 
 
-def fit(base, points, params, jobs=None, max_iterations=None, max_seconds=None):
+def fit(
+    base: CaseLike,
+    points: Union[Table, str, "os.PathLike[str]"],
+    params: Parameters,
+    jobs: Optional[int] = None,
+    max_iterations: Optional[int] = None,
+    max_seconds: Optional[float] = None,
+) -> FitReport:
     """Fits model parameters of `base` to measured points; returns a FitReport.
 
     `base` is a Case (or a dict of the case file's form, or a case file's
@@ -137,7 +153,7 @@ def fit(base, points, params, jobs=None, max_iterations=None, max_seconds=None):
     """
     base = as_case(base)
     header, cells, index, source = _points_table(points)
-    options = {}
+    options: Dict[str, Any] = {}
     if jobs is not None:
         if not isinstance(jobs, int) or isinstance(jobs, bool) or jobs < 1:
             raise ValueError(f"jobs must be a whole number from 1, not {jobs!r}")

@@ -1,4 +1,6 @@
 """The component's public calculation class for Python code."""
+from typing import Any, Dict
+
 from . import _zelbar
 
 
@@ -27,36 +29,36 @@ class HostObject:
 
     PROPERTIES = _zelbar.HOST_PROPERTIES
 
-    def __init__(self):
+    def __init__(self) -> None:
         object.__setattr__(self, "_object", _zelbar._HostObject())
 
-    def __getattr__(self, name):
+    def __getattr__(self, name: str) -> Any:
         if name.startswith("_") or not _zelbar._HostObject.is_property(name):
             raise AttributeError(f"HostObject has no property {name!r}")
         return self._object.get(name)
 
-    def __setattr__(self, name, value):
+    def __setattr__(self, name: str, value: Any) -> None:
         if not _zelbar._HostObject.is_property(name):
             raise AttributeError(f"HostObject has no property {name!r}")
         self._object.put(name, value)
 
-    def __getitem__(self, name):
+    def __getitem__(self, name: str) -> Any:
         return self._object.get(name)
 
-    def __setitem__(self, name, value):
+    def __setitem__(self, name: str, value: Any) -> None:
         self._object.put(name, value)
 
     def __dir__(self):
         return sorted(set(super().__dir__()) | set(self.PROPERTIES))
 
-    def calculate(self):
+    def calculate(self) -> None:
         """Runs one calculation with the object's inputs and writes its outputs."""
         self._object.calculate()
 
     # The member's name in the component.
     Calculate = calculate
 
-    def properties(self):
+    def properties(self) -> Dict[str, Any]:
         """Every property's value, by name, in the interface's order."""
         return self._object.properties()
 

@@ -1,8 +1,18 @@
 """Sweeps: one case run per row of a table over a base case."""
 import os
+from typing import TYPE_CHECKING, Any, Dict, Mapping, Optional, Sequence, Union
 
 from . import _zelbar
 from ._zelbar import Case
+
+if TYPE_CHECKING:
+    import pandas as pd
+
+# What a base case can be given as: a Case, a dict of the case file's form,
+# or a case file's path.
+CaseLike = Union[Case, Dict[str, Any], str, "os.PathLike[str]"]
+# A table of rows: a DataFrame or a list of dicts, columns dotted case keys.
+Table = Union["pd.DataFrame", Sequence[Mapping[str, Any]]]
 
 # The result columns after the table's own, as `zelbar sweep --base` writes them.
 RESULT_COLUMNS = tuple(_zelbar._result_names()) + ("cycles", "evaluations", "warnings", "error")
@@ -10,7 +20,7 @@ RESULT_COLUMNS = tuple(_zelbar._result_names()) + ("cycles", "evaluations", "war
 _FIXED_KEYS = ("zelbar_case", "units")
 
 
-def as_case(base):
+def as_case(base: CaseLike) -> Case:
     """A Case from a Case, a dict of the case file's form or a case file's path."""
     if isinstance(base, Case):
         return base
@@ -95,7 +105,7 @@ def infer_inputs(frame, keys):
     return frame
 
 
-def sweep(base, table, jobs=None, progress=False):
+def sweep(base: CaseLike, table: Table, jobs: Optional[int] = None, progress: bool = False) -> "pd.DataFrame":
     """Runs the base case once per row of `table` and returns a DataFrame.
 
     `base` is a Case (or a dict of the case file's form, or a case file's
@@ -128,11 +138,12 @@ def sweep(base, table, jobs=None, progress=False):
     if progress:
         from tqdm.auto import tqdm
 
-        bar = tqdm(total=len(cells), unit="row", desc="sweep")
+        shown = tqdm(total=len(cells), unit="row", desc="sweep")
+        bar = shown
 
         def callback(done):
-            if done != bar.n:
-                bar.update(done - bar.n)
+            if done != shown.n:
+                shown.update(done - shown.n)
 
     try:
         names, rows, _, _ = _zelbar._sweep(base, keys, cells, jobs, callback)

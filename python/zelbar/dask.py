@@ -5,6 +5,8 @@ The rows are split into partitions; each partition runs on a worker as
 in row order. Every worker process needs the zelbar package importable (on
 its PYTHONPATH or installed).
 """
+from typing import Any, Optional
+
 import numpy as np
 import pandas as pd
 
@@ -21,7 +23,9 @@ def _run_partition(base_json, keys, cells, index, jobs):
     return _sweep.result_frame(keys, cells, index, names, rows, infer=False)
 
 
-def sweep(base, table, client=None, partitions=None, jobs=1):
+def sweep(
+    base: _sweep.CaseLike, table: _sweep.Table, client: Any = None, partitions: Optional[int] = None, jobs: int = 1
+) -> pd.DataFrame:
     """Runs the base case once per row of `table` on a Dask cluster.
 
     `base` and `table` are those of ``zelbar.sweep``; the result is the
