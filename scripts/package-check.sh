@@ -55,8 +55,9 @@ check_programs_run() {
 check_server() {
   local prefix=$1
   [[ -f "$prefix/share/zelbar/web/index.html" ]] || return 0  # built without the server
-  grep -q "ExecStart=.*/bin/zelbar serve" "$prefix/lib/systemd/system/zelbar-serve.service" ||
-    fail "no service unit of zelbar serve under $prefix"
+  local unit="$prefix/lib/systemd/system/zelbar-serve.service"
+  [[ -f "$unit" ]] || unit="$prefix/../lib/systemd/system/zelbar-serve.service"  # /lib beside /usr
+  grep -q "ExecStart=.*/bin/zelbar serve" "$unit" || fail "no service unit of zelbar serve under $prefix"
   local log="$scratch/serve.log"
   run_isolated "$prefix/bin/zelbar" serve --port 0 -j 1 >"$log" 2>&1 &
   local pid=$!
