@@ -19,7 +19,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/window.h"
 #include "window/moist_calculator.h"
-#include "window/speculative_trials.h"
+#include "window/trials_ahead.h"
 
 namespace zelbar {
 

@@ -4,7 +4,7 @@
 
 #include "toolkit/convert.h"
 #include "window/frm_main.h"
-#include "window/speculative_trials.h"
+#include "window/trials_ahead.h"
 
 namespace zelbar {
 
