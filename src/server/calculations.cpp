@@ -10,6 +10,7 @@
 #include "curves/curves.h"
 #include "curves/curves_export.h"
 #include "fit/fit.h"
+#include "io/csv_records.h"
 #include "engine/engine.h"
 #include "toolkit/errors.h"
 
@@ -262,8 +263,35 @@ struct KeyedRows {
   std::vector<std::vector<std::string>> cells;
 };
 
+// A table given as CSV text: its header names the keys, each further record
+// a row, a cell as `zelbar sweep --base` takes it.
+KeyedRows csvRows(const std::string& text, const char* name) {
+  std::vector<io::CsvRecord> records;
+  try {
+    records = io::parseCsvRecords(text, name);
+  } catch (const io::CsvError& e) {
+    throw ApiError(400, code::kBadValue, e.what(), name);
+  }
+  if (records.empty()) throw ApiError(400, code::kBadValue, std::string(name) + ": no header line", name);
+  KeyedRows out;
+  out.keys = records.front().fields;
+  for (size_t k = 1; k < records.size(); ++k) {
+    std::vector<std::string>& cells = records[k].fields;
+    if (cells.size() > out.keys.size())
+      throw ApiError(400, code::kBadValue,
+                     std::string(name) + ":" + std::to_string(records[k].line) + ": " + std::to_string(cells.size()) +
+                         " fields, but the header names " + std::to_string(out.keys.size()) + " columns",
+                     name);
+    cells.resize(out.keys.size());
+    out.cells.push_back(std::move(cells));
+  }
+  return out;
+}
+
 KeyedRows keyedRows(const json& rows, const char* name) {
-  if (!rows.is_array()) throw ApiError(400, code::kBadValue, std::string("\"") + name + "\" is a list of objects", name);
+  if (rows.is_string()) return csvRows(rows.get<std::string>(), name);
+  if (!rows.is_array())
+    throw ApiError(400, code::kBadValue, std::string("\"") + name + "\" is a list of objects or CSV text", name);
   KeyedRows out;
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
@@ -322,7 +350,14 @@ std::shared_ptr<ApiCalculation> sweepCalculation(const json& body) {
       }
     }
     cs.push_back(std::move(c));
-    inputs.push_back(member(body, "rows")[i]);
+    const json& given = member(body, "rows");
+    if (given.is_array()) {
+      inputs.push_back(given[i]);
+    } else {
+      json cells = json::object();
+      for (size_t k = 0; k < rows.keys.size(); ++k) cells[rows.keys[k]] = rows.cells[i][k];
+      inputs.push_back(std::move(cells));
+    }
   }
   return std::make_shared<SweepCalculation>(rows.keys, std::move(inputs), std::move(cs));
 }

@@ -42,7 +42,7 @@ std::shared_ptr<ApiCalculation> speedCurveCalculation(const cases::Case& c, doub
 
 // POST /api/sweep: {"base": CASE, "rows": [{"dotted.key": value, ...}, ...]}
 // or "rows" as CSV text whose header names the keys (a cell as
-// `zelbar sweep --base` takes it). The answer: {"columns": the keys,
+// `zelbar sweep --base` takes it); the fit's "points" the same. The answer: {"columns": the keys,
 // "rows": [{"inputs": {...}, "result": run object or null, "error"}]}.
 std::shared_ptr<ApiCalculation> sweepCalculation(const nlohmann::json& body);
 

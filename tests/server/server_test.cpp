@@ -123,6 +123,16 @@ TEST(ServerApi, SweepFitAndCurvesJobsEqualTheirCalculations) {
   json one = sweep["result"]["rows"][0];
   EXPECT_EQ(one["results"].dump(), json(zelbar::cases::runResultToJson(zelbar::cases::runCase(c))["results"]).dump());
   EXPECT_EQ(sweep["result"]["rows"][1]["case"]["model"]["isotherms"], json({"Langmuir", "Freundlich"}));
+  // The same rows as CSV text with the sweep's header.
+  r = s.post("/api/sweep", json{{"base", json::parse(base)},
+                                {"rows", "process.temperature,model.isotherms,rotor.speed\n80.5,,\n,Langmuir;Freundlich,9\n"}}
+                               .dump());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 202) << r->body;
+  const json csv = finishedJob(s, json::parse(r->body)["id"]);
+  ASSERT_EQ(csv["state"], "done") << csv.dump();
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(csv["result"]["rows"][i]["results"].dump(), sweep["result"]["rows"][i]["results"].dump()) << i;
 
   const std::string points = R"([
     {"process.temperature": 20, "process.moisture": 6, "measured.process.outlet_temperature": 35.767714395538881, "measured.process.outlet_moisture": 1.4746797844725241},
