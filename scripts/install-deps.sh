@@ -51,6 +51,7 @@ packages=(
   doxygen
   shared-mime-info
   libglib2.0-bin
+  libboost-math-dev
   libcpp-httplib-dev
   nodejs
   chromium

@@ -11,6 +11,9 @@
 #include "curves/curves_export.h"
 #include "fit/fit.h"
 #include "io/csv_records.h"
+#include "io/document.h"
+#include "weather/weather.h"
+#include "year/year.h"
 #include "engine/engine.h"
 #include "toolkit/errors.h"
 
@@ -256,6 +259,44 @@ class CurvesCalculation final : public ApiCalculation {
   std::atomic<size_t> done_{0}, total_{0};
 };
 
+class YearCalculation final : public ApiCalculation {
+ public:
+  YearCalculation(year::YearCase y, weather::Weather w, std::optional<cases::UnitSystem> units)
+      : case_(std::move(y)), weather_(std::move(w)), units_(units) {}
+  size_t items() const override { return 1; }
+  void run(size_t, cases::CaseEngine&, const CancelFlag& cancel) override {
+    year::YearOptions o;
+    o.units = units_;
+    o.jobs = 1;  // on the pool's worker that runs it
+    o.cancel = &cancel;
+    o.progress = [this](size_t done, size_t total) {
+      done_ = done;
+      total_ = total;
+    };
+    try {
+      result_ = year::runYear(case_, weather_, o);
+    } catch (const year::YearError& e) {
+      fault_ = ApiError(400, code::kBadValue, e.what());
+    } catch (...) {
+      fault_ = modelError(runErrorOf(std::current_exception()));
+    }
+  }
+  ordered_json answer() override {
+    if (fault_) throw *fault_;
+    return {{"summary", io::parseOrderedDocument(year::summaryJson(result_.summary), "summary")},
+            {"hourly_csv", year::hourlyCsv(result_, case_.year.control)}};
+  }
+  ordered_json progress() const override { return {{"hours_done", done_.load()}, {"hours", total_.load()}}; }
+
+ private:
+  year::YearCase case_;
+  weather::Weather weather_;
+  std::optional<cases::UnitSystem> units_;
+  year::Year result_;
+  std::optional<ApiError> fault_;
+  std::atomic<size_t> done_{0}, total_{0};
+};
+
 // Rows of objects keyed by dotted case keys, as a table: the keys in the
 // order they first appear, then each row's cells.
 struct KeyedRows {
@@ -445,6 +486,28 @@ std::shared_ptr<ApiCalculation> curvesCalculation(const json& body) {
     o.fixedReactivationVelocity = it->get<bool>();
   }
   return std::make_shared<CurvesCalculation>(c, std::move(o));
+}
+
+}  // namespace zelbar::server
+
+namespace zelbar::server {
+
+std::shared_ptr<ApiCalculation> yearCalculation(const std::string& caseText, const std::string& weatherText,
+                                                const std::string& weatherName, std::optional<cases::UnitSystem> units) {
+  year::YearCase y;
+  weather::Weather w;
+  try {
+    y = year::parseYearCase(caseText, "case");
+    w = weather::parseWeather(weatherText, weatherName.empty() ? "weather" : weatherName);
+    year::checkYearCase(y);
+  } catch (const cases::CaseError& e) {
+    throw caseError(e);
+  } catch (const weather::WeatherError& e) {
+    throw ApiError(400, code::kBadValue, e.what(), "weather");
+  } catch (const year::YearError& e) {
+    throw ApiError(400, code::kBadValue, e.what());
+  }
+  return std::make_shared<YearCalculation>(std::move(y), std::move(w), units);
 }
 
 }  // namespace zelbar::server

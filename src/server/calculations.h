@@ -60,4 +60,12 @@ std::shared_ptr<ApiCalculation> fitCalculation(const nlohmann::json& body, doubl
 // curves.
 std::shared_ptr<ApiCalculation> curvesCalculation(const nlohmann::json& body);
 
+// POST /api/year (multipart/form-data): "case", a year's case document (a
+// case with its `year` section), and "weather", the weather file's text;
+// `units` from the query. The answer: {"summary": `zelbar year
+// --summary`'s document, "hourly_csv": its hourly table}. Its one item runs
+// the year.
+std::shared_ptr<ApiCalculation> yearCalculation(const std::string& caseText, const std::string& weatherText,
+                                                const std::string& weatherName, std::optional<cases::UnitSystem> units);
+
 }  // namespace zelbar::server

@@ -190,6 +190,7 @@ struct Server::Impl {
     http.Get("/api/version", guarded([this](const httplib::Request&, httplib::Response& res) {
       std::vector<std::string> kinds;
       for (const auto& kind : jobKinds) kinds.push_back(kind.first);
+      kinds.push_back("year");
       sendJson(res, 200, {{"version", versionText()}, {"case_format", cases::kCaseFormatVersion}, {"jobs", kinds}});
     }));
     http.Get("/api/schema", guarded([this](const httplib::Request&, httplib::Response& res) {
@@ -222,6 +223,18 @@ struct Server::Impl {
          }},
         {"curves", [](const json& body) { return curvesCalculation(body); }},
     };
+    // A year: a form with the year's case and the weather file.
+    http.Post("/api/year", guarded([this](const httplib::Request& req, httplib::Response& res) {
+      if (!req.is_multipart_form_data())
+        throw ApiError(415, code::kMediaType, "a year is a form (multipart/form-data) with \"case\" and \"weather\"");
+      for (const char* part : {"case", "weather"})
+        if (!req.has_file(part)) throw ApiError(400, code::kBadRequest, std::string("\"") + part + "\" is missing", part);
+      const httplib::MultipartFormData c = req.get_file_value("case");
+      const httplib::MultipartFormData w = req.get_file_value("weather");
+      readJson(c.content, options.body);  // its size and the bounds of nesting and length
+      startJob(res, "year",
+               yearCalculation(c.content, w.content, w.filename, unitsParameter(req.get_param_value("units"))));
+    }));
     for (const auto& [kind, prepare] : jobKinds)
       http.Post("/api/" + kind, guarded([this, kind = kind, prepare = prepare](const httplib::Request& req,
                                                                                httplib::Response& res) {

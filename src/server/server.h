@@ -8,7 +8,8 @@
 //   POST /api/case                a case document -> the same with every key, in ?units=ip|si
 //   POST /api/run                 a case document -> results (?units=ip|si, ?profiles=1)
 //   POST /api/speed-curve         a case document -> the process outlet by speed (?from, ?to, ?step, ?units)
-//   POST /api/sweep, /api/fit     a job: 202 {"id"}; then
+//   POST /api/sweep, /api/fit, /api/curves, /api/year (a form)
+//                                 a job: 202 {"id"}; then
 //   GET  /api/jobs[/ID]           progress and, when done, the result
 //   DELETE /api/jobs/ID           cancels it
 //   GET  /                        the page (its assets from `webRoot`)

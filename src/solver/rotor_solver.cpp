@@ -5,6 +5,7 @@
 
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
+#include "solver/air_flow.h"
 #include "toolkit/fp.h"
 
 namespace zelbar {
@@ -13,14 +14,6 @@ using fp::div;
 using psychro::Enthalpy;
 using psychro::SatPress;
 using psychro::TempFromEnthalpy;
-
-namespace {
-
-// Air mass flux, kg dry air per h and m² of face, of a face velocity in m/s:
-// ft/min, per hour, 0.075 lb/ft³, lb to kg, ft² to m².
-double massFlux(double velocityMps) { return velocityMps / units::kMpsPerFpm * 60 * 0.075 / 2.205 / 0.092903; }
-
-}  // namespace
 
 std::optional<CellModel> cellModelOfOption(int option) {
   switch (option) {

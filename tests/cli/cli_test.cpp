@@ -66,9 +66,9 @@ TEST(Eval, ErrorsAndUsage) {
 // A mistake on the command line is answered with what to write instead.
 TEST(Usage, MessagesSayWhatToFix) {
 #ifdef ZELBAR_SERVER
-  const std::string commands = "the commands are calc, curves, eval, fit, new, run, script, serve, speed-curve, sweep";
+  const std::string commands = "the commands are calc, curves, eval, fit, new, run, script, serve, speed-curve, sweep, year";
 #else
-  const std::string commands = "the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep";
+  const std::string commands = "the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep, year";
 #endif
   const std::string unknown = "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); " + commands;
   const std::string none = "zelbar: a command is required; " + commands;

@@ -309,6 +309,36 @@ TEST(ServerApi, ACancelledJobStopsAtOnceAndFinishedJobsAreKeptWithinTheirCount) 
   EXPECT_EQ(s.get("/api/jobs")["jobs"].size(), 2u);
 }
 
+// A year is a form with the case and the weather file; it runs as a job
+// that shows the hours done and cancels.
+TEST(ServerApi, AYearIsAnUploadedFormRunAsAJob) {
+  Running s(options());
+  const std::string design = fileText(kExamples / "design_ip.json");
+  std::string weather;
+  if (const fs::path file = fs::path(ZELBAR_WEATHER_DIR) / "723170TYA.CSV"; fs::exists(file)) weather = fileText(file);
+  auto post = [&](const std::string& c, const std::string& w) {
+    return s.client->Post("/api/year", httplib::MultipartFormDataItems{{"case", c, "case.json", "application/json"},
+                                                                       {"weather", w, "weather.csv", "text/csv"}});
+  };
+  auto shortYear = post(design, "not a weather file\n");
+  ASSERT_TRUE(shortYear);
+  EXPECT_EQ(shortYear->status, 400) << shortYear->body;
+  EXPECT_EQ(json::parse(shortYear->body)["error"]["key"], "weather");
+  auto notForm = s.post("/api/year", design);
+  ASSERT_TRUE(notForm);
+  EXPECT_EQ(notForm->status, 415);
+  if (weather.empty()) GTEST_SKIP() << "no weather file of a whole year here";
+  auto started = post(design, weather);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(started->status, 202) << started->body;
+  const std::string id = json::parse(started->body)["id"];
+  while (s.get("/api/jobs/" + id)["progress"]["hours_done"] < 10) std::this_thread::sleep_for(10ms);
+  s.client->Delete(("/api/jobs/" + id).c_str());
+  const json cancelled = finishedJob(s, id);
+  EXPECT_EQ(cancelled["state"], "cancelled");
+  EXPECT_LT(cancelled["progress"]["hours_done"].get<int>(), 8760);
+}
+
 TEST(ServerApi, AClientThatGoesAwayCancelsItsRunAndARunOverTheTimeLimitEndsWithItsError) {
   ServerOptions o = options(1, 0);
   o.timeLimit = 300ms;

@@ -127,6 +127,17 @@ try {
   await until("the cancelled job", async () => (await page.textContent("#curves-status")) === "Cancelled.", 30000);
   assert.ok(await page.isHidden("#curves-progress"));
 
+  const weather = join(process.env.ZELBAR_WEATHER_DIR ?? "/nonexistent", "723170TYA.CSV");
+  if (require("node:fs").existsSync(weather)) {
+    step("a year from an uploaded weather file shows its progress and cancels");
+    await page.setInputFiles("#weather", weather);
+    await page.click("#year");
+    await page.waitForSelector("#year-cancel:not([hidden])", { timeout: 15000 });
+    await until("hours run", async () => /running: [1-9]/.test(await page.textContent("#year-status")), 30000);
+    await page.click("#year-cancel");
+    await until("the cancelled year", async () => (await page.textContent("#year-status")) === "Cancelled.", 30000);
+  }
+
   step("readable on a phone's width");
   await page.setViewportSize({ width: 390, height: 800 });
   const wide = await page.evaluate(() => document.documentElement.scrollWidth);

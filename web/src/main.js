@@ -438,8 +438,8 @@ async function calculate() {
 }
 
 // A job: started, its progress shown until it ends, cancelled on request.
-async function runJob(path, body, { progress, cancel, status }, done) {
-  const job = await api(path, body);
+async function runJob(start, { progress, cancel, status }, done) {
+  const job = await start();
   progress.hidden = false;
   cancel.hidden = false;
   progress.value = 0;
@@ -449,7 +449,8 @@ async function runJob(path, body, { progress, cancel, status }, done) {
     for (;;) {
       const s = await api(`/api/jobs/${job.id}`);
       const p = s.progress;
-      const [now, all] = p.points !== undefined && p.points > 0 ? [p.points_done, p.points] : [p.done, p.total];
+      const [now, all] =
+        p.points > 0 ? [p.points_done, p.points] : p.hours > 0 ? [p.hours_done, p.hours] : [p.done, p.total];
       progress.max = Math.max(1, all);
       progress.value = now;
       status.textContent = `${s.state}: ${now} of ${all}`;
@@ -468,7 +469,7 @@ async function makeCurves() {
   const parts = { progress: $("curves-progress"), cancel: $("curves-cancel"), status: $("curves-status") };
   $("curves").disabled = true;
   try {
-    await runJob("/api/curves", { case: collect(), form: "both" }, parts, (result) => {
+    await runJob(() => api("/api/curves", { case: collect(), form: "both" }), parts, (result) => {
       const w = (result.validation.sixteen ?? result.validation.user)?.leaving_humidity_ratio;
       parts.status.textContent =
         "Done" + (w ? `: the leaving moisture within ${Number(w.rms).toPrecision(3)} ${w.unit} RMS of the model` : "") + ".";
@@ -482,8 +483,45 @@ async function makeCurves() {
   }
 }
 
-function download(name, text) {
-  const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+// A year: the case and the weather file sent as a form, run as a job.
+async function runYearJob() {
+  const parts = { progress: $("year-progress"), cancel: $("year-cancel"), status: $("year-status") };
+  const file = $("weather").files[0];
+  if (!file) {
+    parts.status.textContent = "Choose a weather file first.";
+    $("weather").focus();
+    return;
+  }
+  $("year").disabled = true;
+  try {
+    const start = async () => {
+      const form = new FormData();
+      form.append("case", new Blob([JSON.stringify(collect())], { type: "application/json" }), "case.json");
+      form.append("weather", file, file.name);
+      const response = await fetch(`/api/year?units=${state.units.toLowerCase()}`, {
+        method: "POST",
+        headers: headers(false),
+        body: form,
+      });
+      const answer = await response.json();
+      if (!response.ok) throw Object.assign(new Error(answer.error?.message), { key: answer.error?.key });
+      return answer;
+    };
+    await runJob(start, parts, (result) => {
+      parts.status.textContent = "Done: the summary and the hourly table are downloaded.";
+      download("summary.json", JSON.stringify(result.summary, null, 2) + "\n", "application/json");
+      download("hourly.csv", result.hourly_csv, "text/csv");
+    });
+  } catch (e) {
+    parts.status.textContent = e.message;
+    markFault(e.key);
+  } finally {
+    $("year").disabled = false;
+  }
+}
+
+function download(name, text, type = "application/json") {
+  const url = URL.createObjectURL(new Blob([text], { type }));
   const a = Object.assign(document.createElement("a"), { href: url, download: name });
   document.body.append(a);
   a.click();
@@ -559,6 +597,7 @@ async function start() {
   $("calculate").addEventListener("click", calculate);
   $("save").addEventListener("click", save);
   $("curves").addEventListener("click", makeCurves);
+  $("year").addEventListener("click", runYearJob);
   $("link").addEventListener("click", caseLink);
   $("new").addEventListener("click", () => show({ zelbar_case: 1, units: state.units }).then(() => say("The design case.")));
   $("open").addEventListener("change", (e) => {
