@@ -257,7 +257,7 @@ void RotorSolver::marchSection(const Pass& pass) {
   };
   const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
   try {
-    marchWavefront(pass);
+    marchWavefront(pass, passOfRun_++ == doubtfulPass);
   } catch (const RuntimeError&) {
     Wd = saved.wd;
     WdNew = saved.wdNew;
@@ -322,7 +322,7 @@ void RotorSolver::marchSequential(const Pass& pass) {
 // of different cells overlap; a lane that finishes its step takes the next
 // step not yet taken. The steps finish in their order, which is the order of
 // the outlet sums.
-void RotorSolver::marchWavefront(const Pass& pass) {
+void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
   static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
@@ -401,7 +401,7 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       lane.iter = 1;
       if (++lane.j < cells) continue;
       endStep(lane.step, tCell, lane.wa, sumT, sumW);
-      --stepsLeft;
+      if (--stepsLeft == steps / 2 && doubtful) raise(err::kOverflow);
       lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
       lane.j = 0;
       lane.ta = pass.tin;
@@ -539,6 +539,7 @@ void RotorSolver::iterate() {
   const double f2 = s_->Sect2Fraction, f3 = s_->Sect3Fraction;
   cycles = 0;
   evaluations = 0;
+  passOfRun_ = 0;
   record.complete = false;
   const double maxLoading = sorbent_->MaxLoading;
   logMaxLoading_.reset();
