@@ -49,7 +49,7 @@ void sendJson(httplib::Response& res, int status, const ordered_json& body) {
 
 void sendError(httplib::Response& res, const ApiError& e) {
   sendJson(res, e.status, errorBody(e));
-  if (e.status == 503) res.set_header("Retry-After", "1");
+  if (e.status == 503) res.set_header("Retry-After", "1");  // seconds: about a speed curve's calculation
   if (e.status == 401) res.set_header("WWW-Authenticate", "Bearer");
 }
 

@@ -40,7 +40,6 @@ struct ServerOptions {
   BodyLimits body;
   std::chrono::milliseconds timeLimit{std::chrono::minutes(2)};  // of a request's calculation
   JobLimits jobs;
-  int retryAfterSeconds = 1;  // told to a client refused for lack of a slot
 };
 
 // An address is the loopback's: 127.0.0.0/8, ::1, "localhost".
