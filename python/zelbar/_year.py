@@ -1,10 +1,12 @@
 """A year of hourly weather through the detailed model."""
 import json
 import os
+from typing import Any, Dict, Optional, Tuple
 
 import pandas as pd
 
 from . import _zelbar
+from ._sweep import CaseLike
 from ._zelbar import Case
 
 _FLAGS = ("on", "unmet", "at_limit", "filled")
@@ -19,7 +21,7 @@ def _time_index(month, day, hour, hours):
     return pd.DatetimeIndex(days + pd.to_timedelta(hour, unit="h"), name="time")
 
 
-def read_weather(path):
+def read_weather(path: "str | os.PathLike[str]") -> "pd.DataFrame":
     """The hours of a weather file (EPW or TMY3 CSV, told apart by content)
     as a DataFrame with a time index (the end of each hour).
 
@@ -57,7 +59,16 @@ def _document(case, section):
     return json.dumps(doc)
 
 
-def year(case, weather, control=None, set_point=None, minimum=None, section=None, jobs=None, units=None):
+def year(
+    case: CaseLike,
+    weather: "str | os.PathLike[str]",
+    control: Optional[str] = None,
+    set_point: Optional[float] = None,
+    minimum: Optional[float] = None,
+    section: Optional[Dict[str, Any]] = None,
+    jobs: Optional[int] = None,
+    units: Optional[str] = None,
+) -> Tuple["pd.DataFrame", Dict[str, Any]]:
     """Runs a case through every hour of a weather file, as `zelbar year` does.
 
     `case` is a zelbar.Case, a dict of the case file's form or a case file's

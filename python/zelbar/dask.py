@@ -91,7 +91,7 @@ def _run_year(document, weather, jobs, units):
     return summary
 
 
-def years(cases, weather, client=None, jobs=1, units=None):
+def years(cases: Any, weather: Any, client: Any = None, jobs: int = 1, units: Optional[str] = None) -> "pd.DataFrame":
     """Runs design alternatives over one or more weather files on a Dask
     cluster: one task per case and file, each as ``zelbar.year`` runs it.
 
