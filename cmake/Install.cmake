@@ -61,6 +61,22 @@ if(TARGET zelbar-gui)
 endif()
 set_target_properties(${zelbar_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 install(TARGETS zelbar_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+if(ZELBAR_SERVER)
+  # The service unit of `zelbar serve`, installed and not enabled; the page's
+  # assets are installed by web/.
+  # It names the program where the install (or the package) puts it, and
+  # goes where systemd looks: /lib/systemd/system for the prefix /usr, as
+  # Debian keeps units, else PREFIX/lib/systemd/system.
+  install(CODE "
+    set(ZELBAR_SERVE_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zelbar\")
+    set(units \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\")
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      set(units /lib/systemd/system)
+    endif()
+    configure_file(\"${ZELBAR_PACKAGING_DIR}/zelbar-serve.service.in\"
+      \"\$ENV{DESTDIR}\${units}/zelbar-serve.service\" @ONLY)
+    " COMPONENT cli)
+endif()
 if(TARGET zelbar-gui)
   install(TARGETS zelbar-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui)
   install(FILES ${ZELBAR_PACKAGING_DIR}/zelbar-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -52,6 +52,9 @@ packages=(
   shared-mime-info
   libglib2.0-bin
   libboost-math-dev
+  libcpp-httplib-dev
+  nodejs
+  chromium
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -66,6 +69,13 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+# The page's build runs npm, Debian's own package unless the Node.js
+# installed brings it.
+if ! command -v npm >/dev/null 2>&1; then
+  status=$(dpkg-query -W -f='${Status}' npm 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=(npm)
+fi
 
 if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0

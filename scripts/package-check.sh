@@ -50,6 +50,36 @@ check_programs_run() {
   fi
 }
 
+# `zelbar serve` serves the installed page and API, and its service unit
+# names the installed program.
+check_server() {
+  local prefix=$1
+  [[ -f "$prefix/share/zelbar/web/index.html" ]] || return 0  # built without the server
+  local unit="$prefix/lib/systemd/system/zelbar-serve.service"
+  [[ -f "$unit" ]] || unit="$prefix/../lib/systemd/system/zelbar-serve.service"  # /lib beside /usr
+  grep -q "ExecStart=.*/bin/zelbar serve" "$unit" || fail "no service unit of zelbar serve under $prefix"
+  local log="$scratch/serve.log"
+  run_isolated "$prefix/bin/zelbar" serve --port 0 -j 1 >"$log" 2>&1 &
+  local pid=$!
+  local url=""
+  for _ in $(seq 100); do
+    url=$(grep -o 'http://[0-9.:]*/' "$log" || true)
+    [[ -n "$url" ]] && break
+    sleep 0.1
+  done
+  local ok=0
+  if [[ -n "$url" ]] && python3 - "$url" <<'PY'
+import sys, urllib.request
+page = urllib.request.urlopen(sys.argv[1]).read().decode()
+assert "app.js" in page, page
+assert urllib.request.urlopen(sys.argv[1] + "app.js").status == 200
+PY
+  then ok=1; fi
+  kill "$pid"
+  wait "$pid" || true
+  [[ $ok == 1 ]] || fail "zelbar serve from $prefix did not serve its page: $(cat "$log")"
+}
+
 # Text files (pkg-config file, CMake package, pages) name no folder of the build.
 check_no_build_paths() {
   local prefix=$1 found
@@ -182,7 +212,7 @@ check_debian_layout() {
   done
 }
 
-checks=(programs_run debian_layout no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry
+checks=(programs_run server debian_layout no_build_paths rpath pkg_config_host cmake_host man_pages bash_completion desktop_entry
   python_import)
 
 check_tree() {

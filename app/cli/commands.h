@@ -21,5 +21,8 @@ Action addYear(CLI::App& app);
 Action addFit(CLI::App& app);
 Action addCurves(CLI::App& app);
 #endif
+#ifdef ZELBAR_SERVER
+Action addServe(CLI::App& app);  // with the server built (ZELBAR_SERVER)
+#endif
 
 }  // namespace zelbar::cli

@@ -57,6 +57,9 @@ int zelbar::cli::runCommandLine(int argc, char** argv) {
 #ifdef ZELBAR_WITH_FIT
   add(zelbar::cli::addCurves);
 #endif
+#ifdef ZELBAR_SERVER
+  add(zelbar::cli::addServe);
+#endif
 
   std::vector<std::string> commands;
   for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "component/cls_zelbar.h"
+#include "io/csv_records.h"
 
 namespace zelbar::cli {
 
@@ -35,12 +36,9 @@ struct SweepTable {
 // `source` and the line. A record with fewer fields leaves the rest missing.
 SweepTable parseSweepCsv(std::string_view text, const std::string& source);
 
-// The records of a CSV text as parseSweepCsv reads them, each with the line
-// it starts on, blank lines skipped (the header is the first).
-struct CsvRecord {
-  size_t line;
-  std::vector<std::string> fields;
-};
+// The records of a CSV text as parseSweepCsv reads them (io::parseCsvRecords),
+// its faults a SweepFileError.
+using CsvRecord = io::CsvRecord;
 std::vector<CsvRecord> parseCsvRecords(std::string_view text, const std::string& source);
 
 // One output record: fields joined by commas, quoted where they need it,

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "case/case.h"
+#include "toolkit/cancel.h"
 
 namespace zelbar::fit {
 
@@ -111,6 +112,9 @@ struct Options {
   // Called after each iteration of the solver (iteration, cost).
   std::function<void(int, double)> progress;
   bool solverLog = false;  // the solver library's own log lines on standard error
+  // Once set, the points' calculations stop at their next cycle and the fit
+  // raises run-time error 1008.
+  const CancelFlag* cancel = nullptr;
 };
 
 struct OutputStats {

@@ -33,14 +33,16 @@ class PointsCost final : public ceres::CostFunction {
 
 class Progress final : public ceres::IterationCallback {
  public:
-  explicit Progress(const std::function<void(int, double)>& report) : report_(report) {}
+  Progress(const std::function<void(int, double)>& report, const CancelFlag* cancel)
+      : report_(report), cancel_(cancel) {}
   ceres::CallbackReturnType operator()(const ceres::IterationSummary& s) override {
     if (report_) report_(s.iteration, s.cost);
-    return ceres::SOLVER_CONTINUE;
+    return cancel_ && cancel_->load() ? ceres::SOLVER_ABORT : ceres::SOLVER_CONTINUE;
   }
 
  private:
   const std::function<void(int, double)>& report_;
+  const CancelFlag* cancel_;
 };
 
 OutputStats stats(const std::vector<const Point*>& points, const std::vector<Outputs>& model, size_t k) {
@@ -88,6 +90,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   PointRunner runner(options.jobs);
   PointResiduals probe(base, all, params, options, runner);
   const std::vector<PointRun> first = probe.runAt({x});
+  raiseIfCancelled(options.cancel);
   std::vector<const Point*> used;
   std::vector<Outputs> before;
   for (size_t p = 0; p < points.size(); ++p) {
@@ -145,13 +148,14 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   so.function_tolerance = 1e-8;
   so.parameter_tolerance = 1e-6;
   so.gradient_tolerance = 1e-12;
-  Progress progress(options.progress);
+  Progress progress(options.progress, options.cancel);
   so.callbacks.push_back(&progress);
 
   ceres::Solver::Summary summary;
   auto solve = [&]() {
     summary = ceres::Solver::Summary();
     ceres::Solve(so, &solver, &summary);
+    raiseIfCancelled(options.cancel);
     report.iterations += static_cast<int>(summary.iterations.size() > 0 ? summary.iterations.size() - 1 : 0);
     report.converged = summary.termination_type == ceres::CONVERGENCE;
     report.termination = std::string(terminationText(summary.termination_type)) + ": " + summary.message;

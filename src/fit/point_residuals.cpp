@@ -35,7 +35,7 @@ std::vector<PointRun> PointResiduals::runAt(const std::vector<std::vector<double
       for (size_t i = 0; i < params_.size(); ++i) parameterValue(c, params_[i].name) = x[i];
       cs.push_back(std::move(c));
     }
-  return runner_.run(cs);
+  return runner_.run(cs, options_.cancel);
 }
 
 bool PointResiduals::evaluate(const double* x, double* residuals, double* jacobian) {

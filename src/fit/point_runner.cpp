@@ -11,13 +11,13 @@ PointRunner::PointRunner(unsigned jobs) : runner_(jobs) {}
 
 PointRunner::~PointRunner() = default;
 
-PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c) {
+PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c, const CancelFlag* cancel) {
   // The start-up (on the engine's first use) throws past this point, so that
   // its failure is told apart from the point's own.
   if (!engine.started()) engine.fresh();
   PointRun out;
   try {
-    const cases::RunResult r = cases::runCase(engine, c, c.units);
+    const cases::RunResult r = cases::runCase(engine, c, c.units, cancel);
     if (!r.warnings.empty()) {
       const cases::Warning& w = r.warnings.front();
       out.error = w.field + ": " + w.message;
@@ -40,20 +40,22 @@ PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c) {
   return out;
 }
 
-std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs) {
+std::vector<PointRun> PointRunner::run(const std::vector<cases::Case>& cs, const CancelFlag* cancel) {
   std::vector<PointRun> out(cs.size());
+  cases::BatchOptions options;
+  options.cancel = cancel;
   runner_.run(
       cs.size(),
-      [&](size_t i, cases::CaseEngine& engine, const CancelFlag*) -> std::optional<PointRun> {
+      [&](size_t i, cases::CaseEngine& engine, const CancelFlag* stop) -> std::optional<PointRun> {
         try {
-          return runPoint(engine, cs[i]);
+          return runPoint(engine, cs[i], stop);
         } catch (const RuntimeError& e) {
           return PointRun{{}, "start-up failed: error " + std::to_string(e.number()) + ": " + e.description()};
         } catch (const std::exception& e) {
           return PointRun{{}, std::string("start-up failed: ") + e.what()};
         }
       },
-      [&](size_t i, PointRun&& r) { out[i] = std::move(r); });
+      [&](size_t i, PointRun&& r) { out[i] = std::move(r); }, options);
   calculations_ += static_cast<long>(cs.size());
   return out;
 }

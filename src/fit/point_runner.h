@@ -23,8 +23,9 @@ class PointRunner {
   PointRunner(const PointRunner&) = delete;
   PointRunner& operator=(const PointRunner&) = delete;
 
-  // Every case calculated, results in the order of `cases`.
-  std::vector<PointRun> run(const std::vector<cases::Case>& cases);
+  // Every case calculated, results in the order of `cases`; once `cancel`
+  // (if set) is set, each calculation stops at its next cycle.
+  std::vector<PointRun> run(const std::vector<cases::Case>& cases, const CancelFlag* cancel = nullptr);
   long calculations() const { return calculations_; }
 
  private:
@@ -35,6 +36,6 @@ class PointRunner {
 // One case calculated on the case engine, as in a new engine. A check that
 // replaced an input, a run-time error or a missing output is the point's
 // error; a failing start-up throws its RuntimeError.
-PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c);
+PointRun runPoint(cases::CaseEngine& engine, const cases::Case& c, const CancelFlag* cancel = nullptr);
 
 }  // namespace zelbar::fit

@@ -63,12 +63,23 @@ TEST(Eval, ErrorsAndUsage) {
   EXPECT_EQ(zelbar("eval SatPress x").status, 2);
 }
 
-// The commands of the program as built (calibration and curves with ZELBAR_FIT).
+// The commands of the program as built (calibration and curves with
+// ZELBAR_FIT, the server with ZELBAR_SERVER).
+const std::string kCommands = [] {
+  std::string list = "calc";
 #ifdef ZELBAR_WITH_FIT
-const std::string kCommands = "calc, curves, eval, fit, new, run, script, speed-curve, sweep, year";
-#else
-const std::string kCommands = "calc, eval, new, run, script, speed-curve, sweep, year";
+  list += ", curves";
 #endif
+  list += ", eval";
+#ifdef ZELBAR_WITH_FIT
+  list += ", fit";
+#endif
+  list += ", new, run, script";
+#ifdef ZELBAR_SERVER
+  list += ", serve";
+#endif
+  return list + ", speed-curve, sweep, year";
+}();
 
 // A mistake on the command line is answered with what to write instead.
 TEST(Usage, MessagesSayWhatToFix) {
