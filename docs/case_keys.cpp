@@ -59,6 +59,7 @@ int main() {
                     {"kind", kindOf(f)},
                     {"quantity", quantityName(f.quantity)},
                     {"control", f.control},
+                    {"range", f.range ? nlohmann::ordered_json(f.range->text()) : nlohmann::ordered_json(nullptr)},
                     {"design", {{"IP", valueAt(ip, f.key)}, {"SI", valueAt(si, f.key)}}}});
   }
   const nlohmann::ordered_json out = {{"format_version", kCaseFormatVersion},

@@ -57,14 +57,16 @@ def main():
     with open(source, encoding="utf-8") as f:
         doc = json.load(f)
     rows = [
-        ["``zelbar_case``", "whole number", "", "", str(doc["format_version"]), str(doc["format_version"]),
+        ["``zelbar_case``", "whole number", "", "", "", str(doc["format_version"]), str(doc["format_version"]),
          "the format version; a newer one than the program's is refused"],
-        ["``units``", "``\"IP\"`` or ``\"SI\"``", "", "", "``\"IP\"``", "``\"SI\"``", "the unit system of every value"],
+        ["``units``", "``\"IP\"`` or ``\"SI\"``", "", "", "", "``\"IP\"``", "``\"SI\"``",
+         "the unit system of every value"],
     ]
     for k in doc["keys"]:
         ip, si = QUANTITY_UNITS.get(k["quantity"], (plain_unit(k["key"]),) * 2)
-        rows.append([f"``{k['key']}``", k["kind"], ip, si, cell(k["design"]["IP"]), cell(k["design"]["SI"]),
-                     f"``{k['control']}``"])
+        control = f"``{k['control']}``" if k["control"] else "none"
+        rows.append([f"``{k['key']}``", k["kind"], ip, si, k.get("range") or "", cell(k["design"]["IP"]),
+                     cell(k["design"]["SI"]), control])
     text = f"""Case keys
 =========
 
@@ -76,12 +78,15 @@ written here by their dotted names (``process.temperature`` is
 ``{{"process": {{"temperature": ...}}}}``); the Python package and sweep tables
 use the same names.
 
-Values outside the window's input ranges are replaced by the range's limit
+A number outside its physical range (the model parameters and the shares) is
+refused before the case runs, with a message naming the key. Values outside
+the window's input ranges are replaced by the range's limit
 when the case runs, and reported as a warning with the value given and the
 value used.
 
-{table(rows, ["Key", "Value", "IP unit", "SI unit", "Design (IP)", "Design (SI)", "Window control"],
-       [28, 12, 8, 8, 12, 12, 20])}
+{table(rows, ["Key", "Value", "IP unit", "SI unit", "Physical range", "Design (IP)", "Design (SI)",
+              "Window control"],
+       [26, 10, 7, 7, 12, 11, 11, 16])}
 ``model.cell_model`` is one of: {", ".join(cell(c) for c in doc["cell_models"])}.
 
 ``model.isotherms`` lists some of: {", ".join(cell(c) for c in doc["isotherms"])}.

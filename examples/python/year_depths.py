@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Which rotor depth for a year of Greensboro weather?
+===================================================
 
 A notebook-style script (its cells marked with "# %%"): it runs the design
 wheel at three rotor depths through every hour of a weather file with the
