@@ -32,6 +32,7 @@ enum class Binding {
   CellModel,   // the selected option of the cell models
   Isotherms,   // the checked isotherm boxes
   Volumes,     // the three air volume boxes
+  RunOption,   // how the case is run: not in the window (`control` empty)
 };
 
 struct Field {

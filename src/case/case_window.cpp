@@ -254,6 +254,7 @@ void enter(Engine& e, const Case& given, const Field& f) {
       for (int i = 0; i < 3; ++i) enterNumber(w, w.txtcAirVol(i), volumes[i]);
       break;
     }
+    case Binding::RunOption: break;  // the case runner's, not the window's
   }
 }
 
@@ -351,6 +352,7 @@ Case readCase(const Engine& engine) {
         for (int i = 0; i < 3; ++i) volumes[i] = number(w.txtcAirVol(i), f.key);
         break;
       }
+      case Binding::RunOption: break;  // not held by the window: the default
     }
   }
   return c;
