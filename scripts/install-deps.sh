@@ -51,6 +51,7 @@ packages=(
   doxygen
   shared-mime-info
   libglib2.0-bin
+  libboost-math-dev
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -17,6 +17,7 @@
 #include "cli_common.h"
 #include "commands.h"
 #include "interrupt.h"
+#include "progress_bar.h"
 #include "sweep_base.h"
 #include "sweep_run.h"
 #include "sweep_table.h"
@@ -25,38 +26,7 @@ namespace zelbar::cli {
 
 namespace {
 
-constexpr int kBarWidth = 40;                         // characters
-constexpr std::chrono::milliseconds kBarRefresh{100};
 constexpr unsigned kMaxJobs = 1024;                   // engines side by side, each a thread
-
-// A progress bar on a terminal, redrawn in place.
-class ProgressBar {
- public:
-  explicit ProgressBar(size_t total) : total_(total) {}
-  ~ProgressBar() {
-    if (drawn_) std::fputs("\n", stderr);
-  }
-
-  void show(size_t done) {
-    const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && done != total_ && (done == last_ || now - lastDrawn_ < kBarRefresh)) return;
-    const size_t filled = total_ == 0 ? kBarWidth : done * kBarWidth / total_;
-    std::string bar(filled, '#');
-    bar.resize(kBarWidth, '.');
-    std::fprintf(stderr, "\r[%s] %3zu%% %zu/%zu rows", bar.c_str(), total_ == 0 ? 100 : done * 100 / total_, done,
-                 total_);
-    std::fflush(stderr);
-    drawn_ = true;
-    last_ = done;
-    lastDrawn_ = now;
-  }
-
- private:
-  size_t total_;
-  size_t last_ = 0;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point lastDrawn_;
-};
 
 // Where the rows go: standard output, or OUT through a hidden temporary
 // that becomes OUT after the last row (OUT.partial when the run is cut
@@ -167,7 +137,7 @@ Action addSweep(CLI::App& app) {
     size_t failedRows = 0, rowsWritten = 0;
     try {
       writeCsvRecord(out, based ? baseSweepHeader(*based) : sweepHeader());
-      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(rows) : nullptr;
+      std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(rows, "rows") : nullptr;
       rowsWritten = runSweep(
           rows, runRow, opt->jobs,
           [&](SweepResult&& r) {

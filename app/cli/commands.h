@@ -16,6 +16,7 @@ Action addNew(CLI::App& app);
 Action addRun(CLI::App& app);
 Action addFit(CLI::App& app);
 Action addSpeedCurve(CLI::App& app);
+Action addYear(CLI::App& app);
 Action addCurves(CLI::App& app);
 
 }  // namespace zelbar::cli

@@ -70,6 +70,7 @@ int zelbar::cli::runCommandLine(int argc, char** argv) {
   add(zelbar::cli::addRun);
   add(zelbar::cli::addFit);
   add(zelbar::cli::addSpeedCurve);
+  add(zelbar::cli::addYear);
   add(zelbar::cli::addCurves);
 
   std::vector<std::string> commands;

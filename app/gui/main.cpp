@@ -5,28 +5,37 @@
 //   zelbar-gui --chart KIND CASE -o FILE  writes a chart of the case's calculation
 //                                        (speed, sectors, matrix, convergence or
 //                                        psychrometric) as PNG or SVG and exits
+//   zelbar-gui --chart year CASE --weather FILE -o FILE
+//                                        runs the case through the weather file's
+//                                        year and writes its monthly bars and
+//                                        carpet plot as PNG or SVG
 //   zelbar-gui --help | --version
 //
 // The command line is read before Qt starts, so that help, version and the
 // jobs that draw the window off screen work without a display.
 #include <CLI/CLI.hpp>
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "gui/app_setup.h"
 #include "gui/case_document.h"
 #include "gui/charts/chart_export.h"
 #include "gui/charts/charts_window.h"
 #include "gui/session.h"
+#include "gui/year/year_picture.h"
+#include "year/year.h"
 #include "zelbar_version.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr const char* kYearChart = "year";
 
 // What the command line asks for. A job that writes a file draws the window
 // off screen and exits; without one the window opens.
@@ -35,6 +44,7 @@ struct Options {
   std::optional<std::string> chart;  // its kind's name
   std::optional<std::string> output;
   std::optional<std::string> caseFile;
+  std::optional<std::string> weatherFile;  // of the year chart
 
   bool drawsOffScreen() const { return screenshot.has_value() || chart.has_value(); }
 };
@@ -72,7 +82,43 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
   std::_Exit(kUsageError);
 }
 
+// The year chart: the case through every hour of the weather file, on all
+// the cores, drawn off screen.
+int writeYearChart(const Options& options) {
+  namespace zy = zelbar::year;
+  zy::YearCase y;
+  zelbar::weather::Weather w;
+  try {
+    y = zy::readYearCaseFile(*options.caseFile);
+    w = zelbar::weather::readWeatherFile(*options.weatherFile);
+    zy::checkYearCase(y);
+  } catch (const std::exception& e) {
+    std::cerr << "zelbar-gui: " << e.what() << "\n";
+    return kUsageError;
+  }
+  zy::YearOptions run;
+  run.jobs = std::max(1u, std::thread::hardware_concurrency());
+  zy::Year result;
+  try {
+    result = zy::runYear(y, w, run);
+  } catch (const std::exception& e) {
+    std::cerr << "zelbar-gui: " << e.what() << "\n";
+    return 1;
+  }
+  QString error;
+  const QString title = QString("%1 through %2 (control %3)")
+                            .arg(QFileInfo(QString::fromStdString(*options.caseFile)).fileName(),
+                                 QFileInfo(QString::fromStdString(*options.weatherFile)).fileName(),
+                                 QString::fromUtf8(std::string(zy::controlName(y.year.control)).c_str()));
+  if (!zelbar::gui::year::saveYearPicture(result, title, QString::fromStdString(*options.output), &error)) {
+    std::cerr << "zelbar-gui: " << error.toStdString() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int runOffScreen(const Options& options) {
+  if (options.chart == kYearChart) return writeYearChart(options);
   using zelbar::gui::FileDialogs;
   zelbar::gui::Session session(zelbar::ui::IniSettingsStore::defaultDirectory(),
                                zelbar::gui::Session::Display::OffScreen);
@@ -116,9 +162,14 @@ int runOffScreen(const Options& options) {
 std::string chartOptionsFault(const Options& o) {
   using namespace zelbar::gui::charts;
   if (o.screenshot) return "--chart and --screenshot cannot be given together";
-  if (!parseChartKind(*o.chart)) {
+  if (*o.chart == kYearChart) {
+    if (!o.weatherFile) return "--chart year needs the weather file: --weather FILE";
+  } else if (o.weatherFile) {
+    return "--weather is the weather file of --chart year";
+  } else if (!parseChartKind(*o.chart)) {
     std::string kinds;
     for (ChartKind k : kChartKinds) kinds += std::string(kinds.empty() ? "" : ", ") + chartKindName(k);
+    kinds += std::string(", ") + kYearChart;
     return "--chart: \"" + *o.chart + "\" is not a chart (" + kinds + ")";
   }
   if (!o.caseFile) return "--chart needs a case file";
@@ -138,10 +189,12 @@ int main(int argc, char** argv) {
                  "Write a PNG picture of the window after start-up and exit (needs no display)")
       ->type_name("FILE");
   cli.add_option("--chart", options.chart,
-                 "Write a chart of the case's calculation (speed, sectors, matrix, convergence, psychrometric) "
-                 "to the -o file and exit (needs no display)")
+                 "Write a chart of the case's calculation (speed, sectors, matrix, convergence, psychrometric; "
+                 "year with --weather) to the -o file and exit (needs no display)")
       ->type_name("KIND");
   cli.add_option("-o,--output", options.output, "The chart's file: .png or .svg")->type_name("FILE");
+  cli.add_option("--weather", options.weatherFile, "The weather file (EPW or TMY3 CSV) of --chart year")
+      ->type_name("FILE");
   cli.add_option("case", options.caseFile, "Case file to open")->type_name("CASE");
   try {
     cli.parse(argc, argv);

@@ -1,6 +1,7 @@
 #include "gui/session.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 
@@ -9,6 +10,7 @@
 #include "gui/charts/charts_window.h"
 #include "gui/file_menu.h"
 #include "gui/form_window.h"
+#include "gui/year/year_window.h"
 #include "case/profiles.h"
 #include "toolkit/errors.h"
 
@@ -44,10 +46,13 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   cases::setRecording(engine_, true);
   charts_ = std::make_unique<charts::ChartsWindow>(*this, main_.get());
   charts_->addViewMenu(*main_->menuBar());
+  year_ = std::make_unique<year::YearWindow>(*this, main_.get());
+  if (auto* view = main_->menuBar()->findChild<QMenu*>("viewMenu")) year_->addTo(*view);
 }
 
 Session::~Session() {
   printer_.endJob();
+  year_.reset();
   charts_.reset();
   drop_.reset();
   main_->mayClose = nullptr;

@@ -34,6 +34,9 @@ class FormWindow;
 namespace charts {
 class ChartsWindow;
 }
+namespace year {
+class YearWindow;
+}
 
 class Session {
  public:
@@ -63,6 +66,7 @@ class Session {
   RecentFiles& recentFiles() { return recentFiles_; }
   FileMenu& fileMenu() const { return *fileMenu_; }
   charts::ChartsWindow& charts() const { return *charts_; }
+  year::YearWindow& year() const { return *year_; }
   const TwipsScale& scale() const { return scale_; }
   bool fitsToScreen() const { return display_ == Display::Screen; }
 
@@ -101,6 +105,7 @@ class Session {
   std::unique_ptr<FileMenu> fileMenu_;
   std::unique_ptr<CaseDrop> drop_;
   std::unique_ptr<charts::ChartsWindow> charts_;
+  std::unique_ptr<year::YearWindow> year_;
 };
 
 }  // namespace zelbar::gui

@@ -44,5 +44,6 @@ void bindHostObject(py::module_& m);
 void bindFit(py::module_& m);
 void bindCommandLine(py::module_& m);
 void bindCurves(py::module_& m);
+void bindYear(py::module_& m);
 
 }  // namespace zelbar::python

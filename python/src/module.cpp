@@ -102,4 +102,5 @@ PYBIND11_MODULE(_zelbar, m) {
   zp::bindFit(m);
   zp::bindCommandLine(m);
   zp::bindCurves(m);
+  zp::bindYear(m);
 }

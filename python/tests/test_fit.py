@@ -109,3 +109,18 @@ def test_too_few_points_left_stop_the_fit(base, points):
         zelbar.fit(base, table, ["rate_constant", "max_loading_pct", "matrix_density", "adsorption_heat_factor"])
     report = zelbar.fit(base, table, ["rate_constant"])
     assert report.points[0]["error"] is None and "process.moisture" in report.points[1]["error"]
+
+
+def test_none_and_nan_cells_of_the_points_are_not_used_and_an_empty_input_keeps_the_base(base, points):
+    table = points.iloc[:3].astype(object)
+    table.loc["a", "measured.process.outlet_moisture"] = None
+    table.loc["b", "measured.reactivation.outlet_temperature"] = float("nan")
+    table.loc["c", "process.temperature"] = pd.NA  # the base's 30 °C
+    report = zelbar.fit(base, table, ["rate_constant"], max_iterations=1)
+    assert report.measured_values == 3 * len(zelbar.MEASURED_OUTPUTS) - 2
+    assert "process.outlet_moisture" not in report.points[0]["outputs"]
+    assert "reactivation.outlet_temperature" not in report.points[1]["outputs"]
+    assert set(report.points[2]["outputs"]) == set(zelbar.MEASURED_OUTPUTS)
+    # Point c is the base's inlet: before the fit it is what the base gives.
+    c = report.points[2]["outputs"]["process.outlet_moisture"]
+    assert c["before"] == base.run().results["process"]["outlet_moisture"]

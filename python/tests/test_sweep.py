@@ -189,3 +189,28 @@ def test_ctrl_c_stops_the_rows_being_run_and_the_next_sweep_runs():
     # Both rows in flight stopped well before either could have ended.
     assert stopped_after < row_seconds * 0.6, (stopped_after, row_seconds)
     assert zelbar.sweep(zelbar.Case.design(), rows[:2], jobs=2)["error"].isna().all()
+
+
+def test_none_nan_and_na_cells_keep_the_base_and_missing_results_are_nan():
+    # Each form of a missing cell, in a list of dicts and in a DataFrame,
+    # keeps the base case's value; a result the row does not have (no purge
+    # section) is NaN, never a number.
+    import numpy as np
+
+    base = zelbar.Case.design()
+    base["rotor.search"] = False
+    design = base.run().results
+    missing = [None, float("nan"), np.nan, pd.NA]
+    rows = [{"reactivation.temperature": m, "purge.share": m} for m in missing]
+    rows.append({"reactivation.temperature": 260.0, "purge.share": 30})
+    frame_from_dicts = zelbar.sweep(base, rows, jobs=1)
+    frame = zelbar.sweep(base, pd.DataFrame(rows, dtype=object), jobs=1)
+    for f in (frame_from_dicts, frame):
+        for i in range(len(missing)):
+            assert f.loc[i, "process.outlet_moisture"] == design["process"]["outlet_moisture"], i
+            assert f.loc[i, "enthalpy_balance"] == design["enthalpy_balance"], i
+            purge = f.loc[i, [c for c in RESULTS if c.startswith("purge.")]]
+            assert purge.isna().all(), (i, purge.to_dict())
+            assert pd.isna(f.loc[i, "reactivation.temperature"]), i
+        assert not f.loc[len(missing), [c for c in RESULTS if c.startswith("purge.")]].isna().any()
+    assert frame_from_dicts[RESULTS].equals(frame[RESULTS])

@@ -10,14 +10,18 @@
     zelbar.dask.sweep(case, table, client) # the same on a Dask cluster
     zelbar.fit(case, points, ["rate_constant"])  # calibration to measured points
     zelbar.curves(case)                    # performance curves for building simulation
+    zelbar.read_weather("site.epw")        # hourly weather as a DataFrame
+    zelbar.year(case, "site.epw", control="bypass", set_point=45)  # the year's hours and summary
+    zelbar.dask.years(cases, ["site.epw"], client)  # design alternatives over years on a cluster
     zelbar.HostObject()                    # the component's public class
 """
-from ._errors import CalculationError, CaseError, CurvesInputError, FitError, FitInputError
+from ._errors import CalculationError, CaseError, CurvesInputError, FitError, FitInputError, WeatherError, YearError
 from ._zelbar import Case, RunResult, CASE_FORMAT_VERSION
 from ._host import HostObject
 from ._sweep import sweep, RESULT_COLUMNS
 from ._fit import fit, FitReport, FITTABLE_PARAMETERS, MEASURED_OUTPUTS
 from ._curves import curves, Curves
+from ._year import read_weather, year
 from . import _zelbar
 
 __version__ = _zelbar.__version__
@@ -30,6 +34,10 @@ __all__ = [
     "FitError",
     "FitInputError",
     "CurvesInputError",
+    "WeatherError",
+    "YearError",
+    "read_weather",
+    "year",
     "curves",
     "Curves",
     "HostObject",

@@ -64,3 +64,25 @@ class CurvesInputError(ValueError):
 
     def __reduce__(self):
         return (type(self), (str(self), self.option))
+
+
+class WeatherError(ValueError):
+    """A weather file that cannot be read as a year of hours: neither EPW
+    nor TMY3, short, sub-hourly, or a record with too few fields or a field
+    that is not a number. ``source``, ``line`` and ``field`` name the file
+    and where (0 when the fault is not one line's or field's)."""
+
+    def __init__(self, message, source="", line=0, field=0):
+        super().__init__(message)
+        self.source = source
+        self.line = line
+        self.field = field
+
+    def __reduce__(self):
+        return (type(self), (str(self), self.source, self.line, self.field))
+
+
+class YearError(ValueError):
+    """A year that cannot run as given: no rotor diameter or open area for
+    the air flows, a set point that is not a humidity ratio, a minimum above
+    the case's own value."""

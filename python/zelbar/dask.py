@@ -1,10 +1,12 @@
-"""Sweeps on a Dask cluster.
+"""Sweeps and years on a Dask cluster.
 
 The rows are split into partitions; each partition runs on a worker as
 ``zelbar.sweep`` runs it, and the partitions' results are put back together
 in row order. Every worker process needs the zelbar package importable (on
 its PYTHONPATH or installed).
 """
+import json
+import os
 from typing import Any, Optional
 
 import numpy as np
@@ -79,3 +81,50 @@ def sweep(
         client.cancel(futures)
         raise
     return _sweep.infer_inputs(pd.concat(frames), keys)
+
+
+def _run_year(document, weather, jobs, units):
+    # On a worker: one case over one weather file, its summary.
+    from . import _year
+
+    _, summary = _year.year(json.loads(document), weather, jobs=jobs, units=units)
+    return summary
+
+
+def years(cases: Any, weather: Any, client: Any = None, jobs: int = 1, units: Optional[str] = None) -> "pd.DataFrame":
+    """Runs design alternatives over one or more weather files on a Dask
+    cluster: one task per case and file, each as ``zelbar.year`` runs it.
+
+    `cases` is a dict of name to case, or a list of cases (named by their
+    position); each case is what ``zelbar.year`` takes. `weather` is one
+    weather file's path or a list of them; every worker must reach them by
+    these paths. Returns a DataFrame with one row per case and file (the
+    index ``case``, ``weather``) and the year's totals of each summary as
+    columns (``water_removed``, ``heater_energy``, ``fan_energy``,
+    ``heater_energy_per_water``, ``hours_on``, ...), in the units of each
+    case (or `units`).
+    """
+    import distributed
+
+    from . import _year
+
+    if client is None:
+        try:
+            client = distributed.get_client()
+        except ValueError:
+            raise ValueError("no Dask client: pass client=distributed.Client(...) or create one first") from None
+    named = cases.items() if isinstance(cases, dict) else enumerate(cases)
+    files = [weather] if isinstance(weather, (str, os.PathLike)) else list(weather)
+    tasks, keys = [], []
+    for name, case in named:
+        document = _year._document(case, {})
+        for path in files:
+            keys.append((name, os.fspath(path)))
+            tasks.append(client.submit(_run_year, document, os.fspath(path), jobs, units, pure=False))
+    try:
+        summaries = client.gather(tasks)
+    except BaseException:
+        client.cancel(tasks)
+        raise
+    rows = [dict(s["year"], units=s["units"]) for s in summaries]
+    return pd.DataFrame(rows, index=pd.MultiIndex.from_tuples(keys, names=["case", "weather"]))

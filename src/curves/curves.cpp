@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "fit/point_runner.h"
 #include "model/units.h"
+#include "year/air_energy.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/convert.h"
 
@@ -201,7 +202,7 @@ std::vector<Inlet> design(const Box& box, const Options& o, std::uint64_t seed) 
 
 double regenerationEnergy(double fromC, double toC, double w, double removed, double reactivationPerProcess) {
   constexpr double kJoulesPerKJ = 1000;
-  const double rise = psychro::Enthalpy(toC, w) - psychro::Enthalpy(fromC, w);  // kJ/kg dry air
+  const double rise = year::heatingRiseKJPerKg(fromC, w, toC);  // kJ/kg dry air
   return reactivationPerProcess * rise * kJoulesPerKJ / removed;
 }
 

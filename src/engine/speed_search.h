@@ -28,7 +28,7 @@
 
 #include "engine/engine_snapshot.h"
 #include "toolkit/services.h"
-#include "window/speculative_trials.h"
+#include "window/trials_ahead.h"
 
 namespace zelbar {
 

@@ -1,8 +1,7 @@
 // The fit: bounded least squares by Levenberg–Marquardt, derivatives by
 // central differences of the whole set of points, standard errors from the
-// covariance at the solution.
+// covariance at the solution (fit_spread.cpp).
 #include <ceres/ceres.h>
-#include <ceres/covariance.h>
 #include <ceres/manifold.h>
 #include <glog/logging.h>
 
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "fit/fit.h"
+#include "fit/fit_spread.h"
 #include "fit/identifiability.h"
 #include "fit/point_residuals.h"
 
@@ -192,31 +192,7 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   report.values = x;
   for (size_t i = 0; i < n; ++i)
     if (lost[i]) report.notIdentifiable.push_back(params[i].name);
-  const size_t free = n - fixed.size();
-  double sumSquares = 0;
-  for (double r : residuals) sumSquares += r * r;
-  report.residualSigma = std::sqrt(sumSquares / static_cast<double>(m - free));
-  report.standardErrors.assign(n, std::nullopt);
-  report.correlation.assign(n, std::vector<std::optional<double>>(n));
-  if (free > 0) {
-    ceres::Covariance::Options co;
-    co.algorithm_type = ceres::DENSE_SVD;
-    co.null_space_rank = -1;
-    co.num_threads = 1;
-    ceres::Covariance covariance(co);
-    const std::vector<std::pair<const double*, const double*>> blocks = {{x.data(), x.data()}};
-    std::vector<double> cov(n * n, 0);
-    if (covariance.Compute(blocks, &solver) && covariance.GetCovarianceBlock(x.data(), x.data(), cov.data())) {
-      const double variance = report.residualSigma * report.residualSigma;
-      for (size_t i = 0; i < n; ++i) {
-        if (lost[i] || !(cov[i * n + i] > 0)) continue;
-        report.standardErrors[i] = std::sqrt(cov[i * n + i] * variance);
-        for (size_t k = 0; k < n; ++k)
-          if (!lost[k] && cov[k * n + k] > 0)
-            report.correlation[i][k] = cov[i * n + k] / std::sqrt(cov[i * n + i] * cov[k * n + k]);
-      }
-    }
-  }
+  spreadAtSolution(solver, x, residuals, lost, report);
 
   const std::vector<PointRun> last = problem.runAt({x});
   std::vector<Outputs> after;

@@ -19,9 +19,12 @@ inline constexpr double kKJPerKcal = 4.1868;
 inline double fahrenheitFromCelsius(double c) { return c * 1.8 + 32; }
 inline double celsiusFromFahrenheit(double f) { return (f - 32) / 1.8; }
 
-// Barometric pressure, psia, at an elevation in feet.
+// Barometric pressure, psia, at an elevation in feet: the standard
+// atmosphere less a linear and plus a quadratic term of the elevation.
+inline constexpr double kPressureFallPsiaPerFt = 0.000529560941478;
+inline constexpr double kPressureCurvePsiaPerFt2 = 1.0592442992e-10;
 inline double sitePressurePsia(double elevationFt) {
-  return kStdAtmPsia - 0.000529560941478 * elevationFt + 1.0592442992e-10 * elevationFt * elevationFt;
+  return kStdAtmPsia - kPressureFallPsiaPerFt * elevationFt + kPressureCurvePsiaPerFt2 * elevationFt * elevationFt;
 }
 // Barometric pressure as a fraction of the standard atmosphere.
 inline double pressRatio(double elevationFt) { return sitePressurePsia(elevationFt) / kStdAtmPsia; }

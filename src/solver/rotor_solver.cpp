@@ -5,6 +5,7 @@
 
 #include "model/units.h"
 #include "psychro/psychrometrics.h"
+#include "solver/air_flow.h"
 #include "toolkit/fp.h"
 
 namespace zelbar {
@@ -13,14 +14,6 @@ using fp::div;
 using psychro::Enthalpy;
 using psychro::SatPress;
 using psychro::TempFromEnthalpy;
-
-namespace {
-
-// Air mass flux, kg dry air per h and m² of face, of a face velocity in m/s:
-// ft/min, per hour, 0.075 lb/ft³, lb to kg, ft² to m².
-double massFlux(double velocityMps) { return velocityMps / units::kMpsPerFpm * 60 * 0.075 / 2.205 / 0.092903; }
-
-}  // namespace
 
 std::optional<CellModel> cellModelOfOption(int option) {
   switch (option) {
@@ -269,7 +262,7 @@ void RotorSolver::marchSection(const Pass& pass) {
   };
   const Saved saved{Wd, WdNew, Wa, WaOut, Ta, TaOut, Td, TdNew, cellIter_, s_->PassTout, s_->PassWout};
   try {
-    marchWavefront(pass);
+    marchWavefront(pass, passOfRun_++ == doubtfulPass);
   } catch (const RuntimeError&) {
     Wd = saved.wd;
     WdNew = saved.wdNew;
@@ -334,7 +327,7 @@ void RotorSolver::marchSequential(const Pass& pass) {
 // of different cells overlap; a lane that finishes its step takes the next
 // step not yet taken. The steps finish in their order, which is the order of
 // the outlet sums.
-void RotorSolver::marchWavefront(const Pass& pass) {
+void RotorSolver::marchWavefront(const Pass& pass, bool doubtful) {
   static_assert(kWavefrontLanes >= 2 && kWavefrontLanes <= psychro::kSatPressBatch);
   const int cells = static_cast<int>(DepthCells);
   const int steps = static_cast<int>(TimeSteps);
@@ -413,7 +406,7 @@ void RotorSolver::marchWavefront(const Pass& pass) {
       lane.iter = 1;
       if (++lane.j < cells) continue;
       endStep(lane.step, tCell, lane.wa, sumT, sumW);
-      --stepsLeft;
+      if (--stepsLeft == steps / 2 && doubtful) raise(err::kOverflow);
       lane.step = lane.step + kWavefrontLanes < steps ? lane.step + kWavefrontLanes : -1;
       lane.j = 0;
       lane.ta = pass.tin;
@@ -552,6 +545,7 @@ void RotorSolver::iterate() {
   const double f2 = s_->Sect2Fraction, f3 = s_->Sect3Fraction;
   cycles = 0;
   evaluations = 0;
+  passOfRun_ = 0;
   record.complete = false;
   const double maxLoading = sorbent_->MaxLoading;
   logMaxLoading_.reset();

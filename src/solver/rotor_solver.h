@@ -125,6 +125,10 @@ class RotorSolver {
   // Step the cells of an anti-diagonal of a pass together; the results, the
   // counters and the errors are the same either way.
   bool interleaveCells = true;
+  // For tests of the fall-back: the pass of each run (0 its first) whose
+  // interleaved march is taken as in doubt half way through its time steps,
+  // and started again in the sequential order; -1: none.
+  int doubtfulPass = -1;
   // Record the passes of the last cycle and the convergence history into
   // `record` (kept from the last run that had it on).
   bool recording = false;
@@ -235,7 +239,7 @@ class RotorSolver {
   // step i + 1, depth j - 1; ...) stepped interleaved, each cell's
   // operations in the sequential order. A fault leaves the profiles partly
   // advanced.
-  void marchWavefront(const Pass& pass);
+  void marchWavefront(const Pass& pass, bool doubtful);
   void reverseProfiles();
   // The pass that just ended into the record (recording on).
   void recordPass(const Pass& pass);
@@ -272,6 +276,7 @@ class RotorSolver {
   // where it cannot fault; else every cell takes it and meets its fault.
   std::optional<double> logMaxLoading_;
   MatrixStart processEntry_;  // the matrix entering the last process pass
+  int passOfRun_ = 0;  // passes marched so far in this run
 
   // Iterations of the cell being stepped; it persists for the engine's life:
   // each cell after the first ever starts from 1.

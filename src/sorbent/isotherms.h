@@ -21,6 +21,8 @@ struct SorbentParams {
   double AdsHeatFactor = 3.0;  // Brandemeuhl adsorb heat factor
   std::array<double, kSegPoints> SegRH{};  // segmented isotherm break points, RH
   std::array<double, kSegPoints> SegW{};   // and loading, paired by index
+
+  bool operator==(const SorbentParams&) const = default;
 };
 
 // Break points of the segmented isotherm. Index 4 of the loadings lies on the

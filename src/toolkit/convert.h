@@ -17,6 +17,8 @@ struct Locale {
   static Locale fromEnvironment();
   // Decimal point, comma grouping, month/day/year.
   static Locale invariant();
+
+  bool operator==(const Locale&) const = default;
 };
 
 struct Date {

@@ -19,7 +19,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/window.h"
 #include "window/moist_calculator.h"
-#include "window/speculative_trials.h"
+#include "window/trials_ahead.h"
 
 namespace zelbar {
 
@@ -31,6 +31,8 @@ struct RangeLimits {
   double Sect2TiMin = 0, Sect2TiMax = 0, Sect2WiMin = 0, Sect2WiMax = 0;
   double Sect3TiMin = 0, Sect3TiMax = 0, Sect3WiMin = 0, Sect3WiMax = 0;
   double VelMin = 0, VelMax = 0, RPHMin = 0, RPHMax = 0, DepthMin = 0, DepthMax = 0;
+
+  bool operator==(const RangeLimits&) const = default;
 };
 
 inline constexpr double kSect2FractMinDeg = 18;  // smallest section 2 share, degrees

@@ -61,6 +61,8 @@ class MoistCalculator {
   double satRatioWetBulb = 0;            // saturation humidity ratio at the wet bulb, lb/lb
   double W = 0;                          // humidity ratio of the last successful calculation, lb/lb
   std::array<double, 2> satPressPsia{};  // the last SatPressF: 0 over water, 1 over ice
+
+  bool operator==(const MoistCalculator&) const = default;
 };
 
 // The message of the error path, and where its help lives.

@@ -4,14 +4,13 @@
 
 #include "toolkit/convert.h"
 #include "window/frm_main.h"
-#include "window/speculative_trials.h"
+#include "window/trials_ahead.h"
+#include "window/speed_choice.h"
 
 namespace zelbar {
 
 namespace {
 constexpr int kSearchTopRPH = 36;     // upper end of the search, rev/h
-constexpr int kSearchBottomRPH = 2;   // the search never goes below 2 rev/h
-constexpr double kHalfStepRPH = 0.5;  // refinement around the best whole speed
 
 // The speeds of a search in the order it will probably ask for them: the
 // whole speeds upward, each followed by the half step below it, so that the
@@ -67,35 +66,9 @@ void FrmMain::OptimizeRPH() {
     // trial then.
     const bool readsLastTrial = !s.DLLMode && chkSect3Moist->value() == 1;
     const Speculation speculation(searchPool, readsLastTrial ? std::vector<double>{} : likelyOrder(s.MaxRPH));
-    TrialWout[kSearchBottomRPH] = trial(kSearchBottomRPH);
-    // Upward search: the last whole speed before the outlet humidity rose.
-    int rph = kSearchBottomRPH + 1;
-    while (rph <= s.MaxRPH) {
-      TrialWout[rph] = trial(rph);
-      if (TrialWout[rph] > TrialWout[rph - 1]) break;
-      ++rph;
-    }
-    const int best = rph - 1;
-    if (searchPool) searchPool->lastTrials();
-    if (best == kSearchBottomRPH) {
-      TrialWout[1] = trial(best + kHalfStepRPH);
-      if (TrialWout[1] > TrialWout[kSearchBottomRPH]) trial(kSearchBottomRPH);
-    } else {
-      TrialWout[0] = trial(best - kHalfStepRPH);
-      TrialWout[1] = trial(best + kHalfStepRPH);
-      // Ties go to the later index: whole speeds over the half steps, and a
-      // higher whole speed over a lower one.
-      double bestValue = TrialWout[best];
-      int winner = best;
-      for (int i = 0; i <= best; ++i) {
-        if (TrialWout[i] <= bestValue) {
-          winner = i;
-          bestValue = TrialWout[i];
-        }
-      }
-      const double chosen = winner == 0 ? best - kHalfStepRPH : winner == 1 ? best + kHalfStepRPH : best;
-      trial(chosen);
-    }
+    searchRotorSpeed(s.MaxRPH, TrialWout, trial, [&] {
+      if (searchPool) searchPool->lastTrials();
+    });
     txtRPH->setText(plain(s.RPH));
   }
   CalcNeeded = false;

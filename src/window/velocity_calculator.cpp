@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "model/units.h"
+#include "solver/air_flow.h"
 #include "window/frm_main.h"
 
 namespace zelbar {
 
 namespace {
-constexpr double kPiAsUsed = 3.1416;
 constexpr double kSecondsPerHour = 3600;
 constexpr double kDegreesPerTurn = 360;
 // Shown where a section has no open face (a share, the diameter or the open
@@ -24,8 +24,7 @@ void FrmMain::cmdCalcVel_Click() {
   const double deg2 = num(*txtSect2Fract), deg3 = num(*txtSect3Fract);
   VelFract2 = deg2 / kDegreesPerTurn;
   VelFract3 = deg3 / kDegreesPerTurn;
-  const double radiusM = RotorDiam / 2000;
-  const double openAreaM2 = radiusM * radiusM * kPiAsUsed * AvailArea;
+  const double openAreaM2 = zelbar::openAreaM2(RotorDiam, AvailArea);
   // The process share is zero when the other two add up to a full turn;
   // judged in degrees, where 300 + 60 is exactly 360, rather than on the
   // fractions, whose difference leaves a rounding residue.

@@ -272,5 +272,74 @@ TEST(RunCase, ARunTimeErrorIsReturnedWithItsNumber) {
   EXPECT_FALSE(r.results);
 }
 
+// Every number of a case's results, rounded as the window rounds it, is what
+// the window shows after the run: in both unit systems, "n/a" where the
+// results have none, the outlet relative humidity at the outlet's own
+// temperature.
+TEST(RunCase, EachResultRoundsToWhatTheWindowShows) {
+  Case purge = designCase(UnitSystem::IP);
+  purge.rotor = {14, false, 320};
+  purge.reactivation.share = 95;
+  purge.purge.share = 35;
+  purge.process.temperature = 86;
+  purge.process.moisture = 30;
+  purge.process.velocity = 1400;
+  purge.reactivation.temperature = 92;
+  purge.reactivation.moisture = 29;
+  purge.purge.temperature = 86;
+  purge.purge.moisture = 30;
+  purge.purge.velocity = 540;
+  purge.elevation = 2500;
+  Case hot = purge;  // a real drying case, section 3 in the process direction
+  hot.process.temperature = 92;
+  hot.process.moisture = 105;
+  hot.reactivation.temperature = 265;
+  hot.reactivation.moisture = 70;
+  hot.purge.temperature = 75;
+  hot.purge.flow = Flow::Parallel;
+  // The shown text's value and its last digit's weight; none for "n/a".
+  auto shownValue = [](const std::string& text, double& unit) -> std::optional<double> {
+    if (text == "n/a") return std::nullopt;
+    const bool percent = !text.empty() && text.back() == '%';
+    const std::string digits = percent ? text.substr(0, text.size() - 1) : text;
+    const size_t point = digits.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+    unit = std::pow(10.0, -decimals) / (percent ? 100 : 1);
+    return std::stod(digits) / (percent ? 100 : 1);
+  };
+  for (const Case& base : {purge, hot}) {
+    for (UnitSystem units : {UnitSystem::IP, UnitSystem::SI}) {
+      const Case c = converted(base, units);
+      const auto engine = startedEngine();
+      const RunResult r = runCase(*engine, c);
+      ASSERT_TRUE(r.results && r.results->purge) << (r.error ? r.error->description : "");
+      const FrmMain& w = engine->frmMain;
+      const Results& res = *r.results;
+      const std::pair<const ui::Label*, std::optional<double>> pairs[] = {
+          {w.lblToutP, res.process.outletTemperature},       {w.lblYoutP, res.process.outletMoisture},
+          {w.lblBTUlbP, res.process.heatPerWater},           {w.lblDPTp, res.process.dewPoint},
+          {w.lbldPp, res.process.pressureDrop},              {w.lblRHpo, res.process.outletRh},
+          {w.lblTout2, res.reactivation.outletTemperature},  {w.lblYout2, res.reactivation.outletMoisture},
+          {w.lblBTUlb2, res.reactivation.heatPerWater},      {w.lblDPT2, res.reactivation.dewPoint},
+          {w.lbldP2, res.reactivation.pressureDrop},         {w.lblRHro, res.reactivation.outletRh},
+          {w.lblTout3, res.purge->outletTemperature},        {w.lblYout3, res.purge->outletMoisture},
+          {w.lblBTUlb3, res.purge->heatPerWater},            {w.lblDPT3, res.purge->dewPoint},
+          {w.lbldP3, res.purge->pressureDrop},               {w.lblTBal, res.temperatureBalance},
+          {w.lblYbal, res.moistureBalance},                  {w.lblHbal, res.enthalpyBalance}};
+      for (const auto& [label, value] : pairs) {
+        double unit = 0;
+        const std::optional<double> shown = shownValue(label->caption(), unit);
+        ASSERT_EQ(shown.has_value(), value.has_value())
+            << label->name() << " in " << unitSystemName(units) << ": " << label->caption();
+        if (!shown) continue;
+        // Half a digit, and a little more for a value that the pattern
+        // rounds half away from zero.
+        EXPECT_LE(std::abs(*value - *shown), unit / 2 * (1 + 1e-9))
+            << label->name() << " in " << unitSystemName(units) << ": " << *value << " shown " << label->caption();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelbar::cases

@@ -196,6 +196,15 @@ TEST(Profiles, EverySectionsMatrixCountsFromTheProcessInletFace) {
       EXPECT_GT(t2.front(), t2.back());
       EXPECT_LT(w2.front(), w2.back());
     }
+    // The purge air, cooler than the matrix it meets, cools it most at the
+    // face it enters.
+    if (p.purge) {
+      const std::vector<double>& t3 = p.purge->matrixTemperature;
+      if (v.purgeFlow == Flow::Counter)
+        EXPECT_LT(t3.back(), t3.front());
+      else
+        EXPECT_LT(t3.front(), t3.back());
+    }
     for (const SectionProfiles* s : {&p.process, &p.reactivation}) {
       EXPECT_EQ(s->outletTemperature.size(), 25u);
       EXPECT_EQ(s->matrixLoading.size(), 25u);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+#include <iterator>
+#include <cmath>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -219,6 +223,27 @@ TEST_F(CaseCommands, SweepOverABaseCaseSetsDottedKeys) {
   EXPECT_EQ(zelbar("sweep --base " + (dir_ / "none.json").string() + " " + table).status, 2);
 }
 
+// A warm-started sweep runs in chains of 8 consecutive rows whatever the
+// workers; each row after a chain's first starts warm, and says so.
+TEST_F(CaseCommands, AWarmStartedSweepSaysWhichRowsStartedWarmOnAnyNumberOfWorkers) {
+  std::string table = "rotor.search,process.temperature\n";
+  for (int i = 0; i < 10; ++i) table += "false," + std::to_string(80 + i) + "\n";
+  const std::string base = (examples() / "design_ip.json").string(), rows = file("warm.csv", table);
+  const Result one = zelbar("sweep -j 1 --warm-start --base " + base + " " + rows);
+  ASSERT_EQ(one.status, 0) << err_;
+  EXPECT_EQ(zelbar("sweep -j 3 --warm-start --base " + base + " " + rows).out, one.out);
+  std::istringstream lines(one.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_TRUE(line.ends_with(",warm_started")) << line;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(line.ends_with(i % 8 == 0 ? ",false" : ",true")) << "row " << i + 1 << ": " << line;
+  }
+  EXPECT_EQ(zelbar("sweep -j 1 --base " + base + " " + rows).out.find("warm_started"), std::string::npos);
+  EXPECT_NE(zelbar("sweep --warm-start " + rows).status, 0);  // the host sweep's rows are the component's
+}
+
 // Cases that leave the window otherwise than they found it, run one after
 // another on one engine: each gives what it gives alone in a new process.
 TEST_F(CaseCommands, ManyCasesInOneRunGiveWhatEachGivesAlone) {
@@ -276,6 +301,71 @@ TEST_F(CaseCommands, SweepRowsOverABaseCaseGiveWhatEachGivesAlone) {
       EXPECT_EQ(alone.out, one.out.substr(0, one.out.find('\n') + 1) + line + "\n") << base << " row " << i + 1;
     }
     EXPECT_NE(one.out.find("Pellan Type 1"), std::string::npos);
+  }
+}
+
+// The table of `zelbar run` shows each result of the JSON output in its
+// column, in the units of its caption, to the decimals of its row: in both
+// unit systems, the purge column without a relative humidity.
+TEST_F(CaseCommands, TheTableShowsEachResultInItsColumnAndUnits) {
+  struct Row {
+    std::string caption;
+    const char* key;
+    int decimals;
+  };
+  for (const std::string units : {"ip", "si"}) {
+    SCOPED_TRACE(units);
+    const bool si = units == "si";
+    const std::string deg = "\xC2\xB0";
+    const Row rows[] = {
+        {"Outlet temperature, " + deg + (si ? "C" : "F"), "outlet_temperature", 2},
+        {std::string("Outlet moisture, ") + (si ? "g/kg" : "gr/lb"), "outlet_moisture", 2},
+        {std::string("Heat, ") + (si ? "kJ/kg H2O" : "BTU/lb H2O"), "heat_per_water", 0},
+        {"Dew point, " + deg + (si ? "C" : "F"), "dew_point", 1},
+        {std::string("Pressure drop, ") + (si ? "Pa" : "in. WC"), "pressure_drop", si ? 0 : 2},
+        {"Outlet RH, %", "outlet_rh", 1},
+    };
+    const std::string purge = (examples() / "purge.json").string();
+    const json results = runOne(purge, "--units " + units)["results"];
+    const Result table = zelbar("run --units " + units + " " + purge);
+    ASSERT_EQ(table.status, 0) << err_;
+    std::map<std::string, std::vector<std::string>> cells;  // by caption
+    std::istringstream lines(table.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+      std::vector<std::string> numbers;
+      while (!w.empty() && (std::isdigit(static_cast<unsigned char>(w.back().back())) || w.back() == "n/a")) {
+        numbers.insert(numbers.begin(), w.back());
+        w.pop_back();
+      }
+      std::string caption;
+      for (const std::string& word : w) caption += (caption.empty() ? "" : " ") + word;
+      cells[caption] = numbers;
+    }
+    for (const Row& row : rows) {
+      const std::vector<std::string>& shown = cells[row.caption];
+      const bool withPurge = std::string(row.key) != "outlet_rh";
+      ASSERT_EQ(shown.size(), withPurge ? 3u : 2u) << row.caption << "\n" << table.out;
+      int column = 0;
+      for (const char* section : {"process", "reactivation", "purge"}) {
+        if (column == static_cast<int>(shown.size())) break;
+        const std::string& text = shown[column++];
+        const double value = results[section][row.key].get<double>();
+        const size_t point = text.find('.');
+        EXPECT_EQ(point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1), row.decimals)
+            << row.caption << ", " << section << ": " << text;
+        EXPECT_LE(std::abs(std::stod(text) - value), 0.5 * std::pow(10.0, -row.decimals) * (1 + 1e-9))
+            << row.caption << ", " << section << ": " << text << " for " << value;
+      }
+    }
+    for (const auto& [caption, key] : {std::pair{"Temperature balance", "temperature_balance"},
+                                       {"Moisture balance", "moisture_balance"}}) {
+      const size_t at = table.out.find(caption);
+      ASSERT_NE(at, std::string::npos) << caption;
+      const double shown = std::stod(table.out.substr(at + std::string(caption).size()));
+      EXPECT_LE(std::abs(shown - results[key].get<double>() * 100), 0.005 * (1 + 1e-9)) << caption;
+    }
   }
 }
 

@@ -70,8 +70,8 @@ TEST(Usage, MessagesSayWhatToFix) {
     int status;
     const char* message;
   } cases[] = {
-      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep"},
-      {"", 2, "zelbar: a command is required; the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep"},
+      {"calcc", 2, "zelbar: unknown command \"calcc\" (did you mean \"calc\"?); the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep, year"},
+      {"", 2, "zelbar: a command is required; the commands are calc, curves, eval, fit, new, run, script, speed-curve, sweep, year"},
       {"sweep cases.csv -j 0", 2, "-j takes a whole number from 1 to 1024 (not \"0\")"},
       {"sweep cases.csv -j abc", 2, "-j takes a whole number from 1 to 1024 (not \"abc\")"},
       {"sweep cases.csv --jobs 1025", 2, "-j takes a whole number from 1 to 1024"},

@@ -39,6 +39,25 @@ void expectSameEngine(const Engine& a, const Engine& b) {
   EXPECT_EQ(x.variables.TrialWout, y.variables.TrialWout);
   EXPECT_EQ(x.variables.CalcNeeded, y.variables.CalcNeeded);
   EXPECT_EQ(x.variables.componentPurgeFeedback, y.variables.componentPurgeFeedback);
+  // The engine window's variables read from the engines themselves, not
+  // through a snapshot (which would miss what the snapshot misses): the
+  // sorbent parameters and the range limits among them, which the next
+  // calculation reads again from the fields but a host may see before it.
+  const FrmMain &u = a.frmMain, &v = b.frmMain;
+  EXPECT_TRUE(u.sorbent == v.sorbent);
+  EXPECT_TRUE(u.limits == v.limits);
+  EXPECT_TRUE(u.moistCalc == v.moistCalc);
+  EXPECT_EQ(u.AirVolume, v.AirVolume);
+  EXPECT_EQ(u.CalcVelocity, v.CalcVelocity);
+  EXPECT_EQ(u.DewPtTempF, v.DewPtTempF);
+  EXPECT_EQ(u.PrevSect3Fract, v.PrevSect3Fract);
+  EXPECT_EQ(u.keepSect2Wi, v.keepSect2Wi);
+  EXPECT_EQ(u.componentSect2Wi, v.componentSect2Wi);
+  EXPECT_EQ(u.RhoMatrix, v.RhoMatrix);
+  EXPECT_EQ(u.Elevation, v.Elevation);
+  EXPECT_EQ(a.calculating, b.calculating);
+  EXPECT_TRUE(a.app.locale == b.app.locale);
+  EXPECT_EQ(a.app.title, b.app.title);
   const RotorSolver &r = a.frmMain.solver, &q = b.frmMain.solver;
   EXPECT_EQ(r.cellIterations(), q.cellIterations());
   EXPECT_EQ(r.cycles, q.cycles);
@@ -64,13 +83,16 @@ const History kHistories[] = {
      [](Engine& e) { hostCalculation(e, [](clsZelbar& h) { h.iSect2Ti = 80; }); }},
     {"a window-mode case that fails half way",
      [](Engine& e) { hostCalculation(e, [](clsZelbar& h) { h.iDLL = false; h.iPurgeReact = true; h.iSect2Ti = 80; }); }},
-    {"window edits, the purge feedback, SI units and the override dialog",
+    {"window edits, the purge feedback, the moisture calculator, SI units and the override dialog",
      [](Engine& e) {
        FrmMain& w = e.frmMain;
        w.txtSect3Fract->setText("45");
        w.chkSect3Moist->setValue(1);
        w.txtKf->setText("33.3");
        w.cmdCalc->click();
+       w.txtT->setText("95");
+       w.txtM->setText("75");
+       w.cmdCalcMoist->click();
        w.chkSI->click();
        e.frmOverride.show();
      }},

@@ -103,6 +103,56 @@ TEST_F(WindowMode, SiLimitTextsPassTheirOwnTestNextTime) {
   EXPECT_DOUBLE_EQ(s.Sect1Ti, 48.9);
 }
 
+// The SI limits of the range check, each at the limit, just inside it and one
+// step beyond: 120 °F and -13 °F are 48.9 °C and -25.0 °C as written back,
+// 200 gr/lb is 28.57 g/kg, 150 and 1500 ft/min are 0.76 and 7.62 m/s. The
+// limit's own text passes even where it lies a little outside the limit.
+TEST_F(WindowMode, SiLimitsAtTheLimitAndOneStepBeyond) {
+  w.mnuOptRPH->click();  // one calculation at the entered speed
+  w.chkSI->setValue(1);
+  w.txtSect3Fract->setText("30");
+  const std::pair<ui::TextBox*, const char*> inside[] = {
+      {w.txtTpi, "40"}, {w.txtYpi, "13"}, {w.txtTr, "120"}, {w.txtYr, "13"}, {w.txtT3, "40"},
+      {w.txtY3, "13"},  {w.txtVelp, "4"}, {w.txtVel2, "4"}, {w.txtVel3, "4"}, {w.txtElev, "0"}};
+  for (auto [box, text] : inside) box->setText(text);
+  ASSERT_TRUE(calculate().empty());
+  const std::string pm = "Process moisture is out of range, ", sm2 = "Section 2 moisture is out of range, ",
+                    sm3 = "Section 3 moisture is out of range, ", pt = "Process Temperature is out of range, ",
+                    t3 = "Section 3 Temperature is out of range, ", v = "Velocity is out of range, ",
+                    max = "maximum will be used.", min = "minimum will be used.";
+  struct Step {
+    ui::TextBox* box;
+    const char* typed;
+    std::string message;  // empty: it passes
+    const char* written;  // the field after the check
+  } steps[] = {
+      {w.txtYpi, "28.57", "", "28.57"},         {w.txtYpi, "28.5714", "", "28.5714"},
+      {w.txtYpi, "28.5715", pm + max, "28.57"}, {w.txtYpi, "28.58", pm + max, "28.57"},
+      {w.txtYpi, "0", "", "0"},                 {w.txtYpi, "-0.01", pm + min, "0.00"},
+      {w.txtYr, "28.57", "", "28.57"},          {w.txtYr, "28.58", sm2 + max, "28.57"},
+      {w.txtY3, "28.57", "", "28.57"},          {w.txtY3, "28.58", sm3 + max, "28.57"},
+      {w.txtTpi, "48.88", "", "48.88"},         {w.txtTpi, "48.89", pt + max, "48.9"},
+      {w.txtTpi, "-25", "", "-25"},             {w.txtTpi, "-25.01", pt + min, "-25.0"},
+      {w.txtT3, "48.88", "", "48.88"},          {w.txtT3, "48.89", t3 + max, "48.9"},
+      {w.txtVelp, "7.62", "", "7.62"},          {w.txtVelp, "7.63", v + max, "7.62"},
+      {w.txtVel3, "0.762", "", "0.762"},        {w.txtVel3, "0.7619", v + min, "0.76"},
+      {w.txtVel3, "0.76", "", "0.76"},
+  };
+  for (const Step& step : steps) {
+    const std::string before = step.box->text();
+    step.box->setText(step.typed);
+    const std::vector<std::string> expected =
+        step.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{step.message};
+    // The range check's messages; a dry or cold limit may draw others after them.
+    std::vector<std::string> ranges;
+    for (const std::string& m : calculate())
+      if (m.find("out of range") != std::string::npos) ranges.push_back(m);
+    EXPECT_EQ(ranges, expected) << step.box->name() << " " << step.typed;
+    EXPECT_EQ(step.box->text(), step.written) << step.box->name() << " " << step.typed;
+    step.box->setText(before);
+  }
+}
+
 TEST_F(WindowMode, SupersaturatedProcessInletIsReplaced) {
   w.txtYpi->setText("195");
   const auto prompts = calculate();
@@ -115,6 +165,35 @@ TEST_F(WindowMode, SupersaturatedProcessInletIsReplaced) {
   char expected[32];
   std::snprintf(expected, sizeof expected, "%.2f", wSat * 7000);
   EXPECT_EQ(w.txtYpi->text(), expected);
+}
+
+// Sections 2 and 3 are checked for saturation up to an inlet of 48.88 °C;
+// above it a hot inlet is taken as it is. The range limits are widened here:
+// the window's own maximum moisture lies below saturation at that
+// temperature.
+TEST_F(WindowMode, SaturationOfSections2And3IsCheckedUpTo4888C) {
+  w.mnuOptRPH->click();
+  w.chkSI->setValue(1);
+  w.limits.Sect2WiMax = w.limits.Sect3WiMax = 1000;  // gr/lb
+  w.txtTpi->setText("30");
+  w.txtYpi->setText("13");
+  w.txtSect3Fract->setText("30");
+  const std::string s2 = "Section 2 inlt air is supersaturated, saturated condition will be used ",
+                    s3 = "Section 3 inlet air is supersaturated, saturated condition will be used ";
+  struct Step {
+    const char* temperature;  // °C, both sections, at 90 g/kg
+    std::vector<std::string> messages;
+  } steps[] = {{"48.88", {s2, s3}}, {"48.89", {}}, {"30", {s2, s3}}};
+  for (const Step& step : steps) {
+    for (ui::TextBox* t : {w.txtTr, w.txtT3}) t->setText(step.temperature);
+    for (ui::TextBox* y : {w.txtYr, w.txtY3}) y->setText("90");
+    std::vector<std::string> saturation;
+    for (const std::string& m : calculate())
+      if (m.find("supersaturated") != std::string::npos) saturation.push_back(m);
+    EXPECT_EQ(saturation, step.messages) << step.temperature;
+    EXPECT_EQ(w.txtYr->text() == "90", step.messages.empty()) << step.temperature;
+    EXPECT_EQ(w.txtY3->text() == "90", step.messages.empty()) << step.temperature;
+  }
 }
 
 TEST_F(WindowMode, ElevationAndMatrixDensity) {

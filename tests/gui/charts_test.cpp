@@ -102,6 +102,15 @@ TEST_F(ChartsTest, ChartsHoldTheRecordedRunWithTheCaptionsOfTheWindowsUnits) {
       EXPECT_EQ(ys(ChartKind::Matrix, names::matrixLoading(section)), profile->matrixLoading);
     }
     EXPECT_DOUBLE_EQ(pointsOf(ChartKind::Sectors, names::outletTemperature(Section::Process)).back().x(), 270);
+    // The matrix at the centre of each of the 25 cells of the 200 mm depth,
+    // in millimetres in both unit systems.
+    for (const QString& name : {names::matrixTemperature(Section::Reactivation), names::matrixLoading(Section::Process)}) {
+      const std::vector<QPointF> cells = pointsOf(ChartKind::Matrix, name);
+      ASSERT_EQ(cells.size(), 25u);
+      EXPECT_DOUBLE_EQ(cells.front().x(), 4);
+      EXPECT_DOUBLE_EQ(cells[12].x(), 100);
+      EXPECT_DOUBLE_EQ(cells.back().x(), 196);
+    }
     EXPECT_DOUBLE_EQ(pointsOf(ChartKind::Sectors, names::outletTemperature(Section::Reactivation)).back().x(), 360);
     EXPECT_FALSE(hasSeries(ChartKind::Sectors, names::outletTemperature(Section::Purge)));
     // The reported reactivation outlet (energy closure) beside its pass mean.

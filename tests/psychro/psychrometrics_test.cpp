@@ -31,6 +31,28 @@ TEST(Psychrometrics, PublishedValues) {
   for (const Case& c : cases) EXPECT_NEAR(c.got, c.expected, c.tol) << c.what;
 }
 
+// The dew-point law takes its lower form up to 31 °F, its upper form from
+// 33 °F, and between them the mean of the two: here a hair either side of
+// where the lower form reaches 31 °F (w = 0.00360136008 at 14.696 psia, the
+// upper form then 30.78 °F) and where the upper form reaches 33 °F
+// (w = 0.00393604653, the lower form then 32.93 °F).
+TEST(Psychrometrics, DewPointFormsEitherSideOfTheirBoundaries) {
+  const struct {
+    double w;
+    double dewPointF;
+    const char* form;
+  } steps[] = {
+      {0.003601356474309259, 30.999978392670776, "lower, just below 31"},
+      {0.00360136367702941, 30.891260106302575, "mean, lower just above 31"},
+      {0.003936042598171001, 32.96327589743228, "mean, upper just below 33"},
+      {0.003936050470264071, 33.00002504347714, "upper, just above 33"},
+  };
+  for (const auto& step : steps) {
+    double w = step.w;
+    EXPECT_NEAR(DPx(w, 14.696), step.dewPointF, 1e-9) << step.form;
+  }
+}
+
 TEST(Psychrometrics, HumRatioIsSinglePrecision) {
   const double w = HumRatio(0.03, 1.0);
   EXPECT_EQ(w, static_cast<double>(static_cast<float>(0.62198 * 0.03 / 0.97)));

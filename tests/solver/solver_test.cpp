@@ -7,6 +7,7 @@
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
 #include "engine/engine.h"
+#include "psychro/psychrometrics.h"
 #include "solver/rotor_solver.h"
 #include "support/run_time_error.h"
 
@@ -185,6 +186,97 @@ TEST(Solver, InterleavedMarchEqualsTheSequentialMarch) {
     EXPECT_EQ(interleaved.frmMain.solver.cycles, sequential.frmMain.solver.cycles) << call.what;
     EXPECT_EQ(interleaved.frmMain.solver.evaluations, sequential.frmMain.solver.evaluations) << call.what;
     EXPECT_EQ(interleaved.frmMain.trials, sequential.frmMain.trials) << call.what;
+  }
+}
+
+// A pass of the interleaved march taken as in doubt half way through starts
+// again in the sequential order: whichever pass it is, every output, count
+// and profile is the sequential march's, and so is every later run. Pass 0 of
+// the start-up is the engine's first pass ever, which starts from a
+// cell-iteration count of 0.
+TEST(Solver, AFallBackOnAnyPassGivesTheSequentialMarch) {
+  auto purgeCase = [](clsZelbar& h) {
+    applyDesignCase(h);
+    h.iRPH = 12;
+    h.iSect1Fraction = 240;
+    h.iSect3Fraction = 30;
+    h.iSect3Ti = 90;
+  };
+  for (int doubtful : {0, 1, 2, 7}) {
+    SCOPED_TRACE("doubtful pass " + std::to_string(doubtful));
+    Engine interleaved, sequential;
+    interleaved.frmMain.solver.doubtfulPass = doubtful;
+    sequential.frmMain.solver.interleaveCells = false;
+    interleaved.Main();
+    sequential.Main();
+    auto expectSame = [&](const char* what) {
+      const RotorSolver &a = interleaved.frmMain.solver, &b = sequential.frmMain.solver;
+      EXPECT_TRUE(interleaved.state == sequential.state) << what;
+      EXPECT_EQ(a.cycles, b.cycles) << what;
+      EXPECT_EQ(a.evaluations, b.evaluations) << what;
+      EXPECT_EQ(a.cellIterations(), b.cellIterations()) << what;
+      EXPECT_EQ(a.loadingProfile(), b.loadingProfile()) << what;
+      EXPECT_EQ(a.temperatureProfile(), b.temperatureProfile()) << what;
+      EXPECT_EQ(a.Wfinal, b.Wfinal) << what;
+      EXPECT_EQ(interleaved.frmMain.trials, sequential.frmMain.trials) << what;
+    };
+    expectSame("start-up");
+    clsZelbar a(interleaved), b(sequential);
+    purgeCase(a);
+    purgeCase(b);
+    a.Calculate();
+    b.Calculate();
+    expectSame("three sections");
+    for (const PropertyInfo& p : clsZelbarProperties()) EXPECT_EQ(a.get(p.n), b.get(p.n)) << p.name;
+  }
+}
+
+// The enthalpy balance closes the enthalpy the air of each section gains per
+// turn: sum over the sections of share × face velocity × (outlet - inlet
+// enthalpy), over section 2's, with the reported outlets (the process outlet
+// after the performance factor).
+TEST(Solver, TheEnthalpyBalanceClosesTheSectionsEnthalpyFlows) {
+  struct Call {
+    const char* what;
+    std::function<void(clsZelbar&)> setup;
+    const char* performanceFactor = "100";
+  } calls[] = {
+      {"design case at 12 rev/h", [](clsZelbar& h) { h.iRPH = 12; }},
+      {"design case, performance factor 90 %", [](clsZelbar& h) { h.iRPH = 12; }, "90"},
+      {"three sections, section 3 hotter than the process air",
+       [](clsZelbar& h) {
+         h.iRPH = 14;
+         h.iSect3Fraction = 45;
+         h.iSect1Fraction = 225;
+         h.iSect3Ti = 120;
+         h.iSect3Vel = 500;
+       }},
+      {"slow wheel, humid process air",
+       [](clsZelbar& h) {
+         h.iRPH = 4;
+         h.iSect1Wi = 150;
+         h.iSect2Ti = 280;
+       }},
+  };
+  for (const Call& call : calls) {
+    Engine e;
+    e.Main();
+    e.frmMain.txtPF->setText(call.performanceFactor);
+    clsZelbar h(e);
+    applyDesignCase(h);
+    call.setup(h);
+    h.Calculate();
+    const ModelState& s = e.state;
+    ASSERT_EQ(s.PerfFactor * 100, std::stod(call.performanceFactor)) << call.what;
+    auto flow = [](double share, double vel, double tin, double win, double tout, double wout) {
+      return share == 0 ? 0 : share * vel * (psychro::Enthalpy(tout, wout) - psychro::Enthalpy(tin, win));
+    };
+    const double h1 = flow(s.Sect1Fraction, s.Sect1Vel, s.Sect1Ti, s.Sect1Wi, s.Sect1Tout, s.Sect1Wout);
+    const double h2 = flow(s.Sect2Fraction, s.Sect2Vel, s.Sect2Ti, s.Sect2Wi, s.Sect2Tout, s.Sect2Wout);
+    const double h3 = flow(s.Sect3Fraction, s.Sect3Vel, s.Sect3Ti, s.Sect3Wi, s.Sect3Tout, s.Sect3Wout);
+    ASSERT_NE(h2, 0) << call.what;
+    EXPECT_NEAR(s.Hbalance, (h1 + h2 + h3) / h2, 1e-12) << call.what;
+    EXPECT_GT(std::abs(s.Hbalance), 1e-5) << call.what << ": a balance of 0 would show no fault";
   }
 }
 

@@ -21,8 +21,6 @@ std::optional<ImageFormat> imageFormatOf(const QString& file) {
   return std::nullopt;
 }
 
-namespace {
-
 bool saveBytes(const QByteArray& bytes, const QString& file, QString* error) {
   try {
     io::writeFile(std::filesystem::path(QFile::encodeName(file).toStdString()),
@@ -34,9 +32,7 @@ bool saveBytes(const QByteArray& bytes, const QString& file, QString* error) {
   }
 }
 
-}  // namespace
-
-bool saveChartImage(ChartKind kind, const ChartData& data, const QString& file, QSize size, QString* error) {
+bool saveSceneImage(QGraphicsScene& scene, QSize size, const QString& title, const QString& file, QString* error) {
   const std::optional<ImageFormat> format = imageFormatOf(file);
   if (!format) {
     if (error) *error = file + ": a chart is written as .png or .svg";
@@ -45,32 +41,24 @@ bool saveChartImage(ChartKind kind, const ChartData& data, const QString& file, 
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  // A chart of its own on a scene of the picture's size.
-  QGraphicsScene scene;
-  QChart* chart = makeChart(kind, data);
-  scene.addItem(chart);  // the scene owns it
-  chart->setGeometry(QRectF(QPointF(0, 0), size));
-  scene.setSceneRect(QRectF(QPointF(0, 0), size));
   bool drawn = false;
-  {
-    if (*format == ImageFormat::Png) {
-      QImage image(size, QImage::Format_ARGB32);
-      image.fill(Qt::white);
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing);
-      scene.render(&p);
-      p.end();
-      drawn = image.save(&buffer, "PNG");
-    } else {
-      QSvgGenerator svg;
-      svg.setOutputDevice(&buffer);
-      svg.setSize(size);
-      svg.setViewBox(QRect(QPoint(0, 0), size));
-      svg.setTitle(chart->title());
-      QPainter p(&svg);
-      scene.render(&p);
-      drawn = p.end();
-    }
+  if (*format == ImageFormat::Png) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene.render(&p);
+    p.end();
+    drawn = image.save(&buffer, "PNG");
+  } else {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter p(&svg);
+    scene.render(&p);
+    drawn = p.end();
   }
   buffer.close();
   if (!drawn) {
@@ -78,6 +66,20 @@ bool saveChartImage(ChartKind kind, const ChartData& data, const QString& file, 
     return false;
   }
   return saveBytes(bytes, file, error);
+}
+
+bool saveChartImage(ChartKind kind, const ChartData& data, const QString& file, QSize size, QString* error) {
+  if (!imageFormatOf(file)) {
+    if (error) *error = file + ": a chart is written as .png or .svg";
+    return false;
+  }
+  // A chart of its own on a scene of the picture's size.
+  QGraphicsScene scene;
+  QChart* chart = makeChart(kind, data);
+  scene.addItem(chart);  // the scene owns it
+  chart->setGeometry(QRectF(QPointF(0, 0), size));
+  scene.setSceneRect(QRectF(QPointF(0, 0), size));
+  return saveSceneImage(scene, size, chart->title(), file, error);
 }
 
 bool saveText(const QString& text, const QString& file, QString* error) { return saveBytes(text.toUtf8(), file, error); }
