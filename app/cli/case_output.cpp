@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sweep_table.h"
+#include "text_table.h"
 
 namespace zelbar::cli {
 
@@ -56,9 +57,7 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     const nlohmann::ordered_json& v = doc.at(nlohmann::ordered_json::json_pointer(pointer));
     std::string text = v.is_string() ? v.get<std::string>() : v.dump();
     for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, " / ");
-    char line[512];
-    std::snprintf(line, sizeof line, "    %-44s %s\n", key.c_str(), text.c_str());
-    os << line;
+    os << tableRow({"    ", 44, {}}, key, {}) << " " << text << "\n";
   }
   if (!r.warnings.empty()) {
     os << "\n  Warnings\n";
@@ -70,17 +69,15 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     os << "\n  Rotor speed " << fixed(res.rotorSpeed, 1) << " rev/h";
     if (!r.trials.empty()) os << " (chosen by the speed search from " << r.trials.size() << " trials)";
     os << "\n\n";
-    char line[256];
-    std::snprintf(line, sizeof line, "    %-28s %12s %14s %12s\n", "", "Process", "Reactivation", "Purge");
-    os << line;
+    const TableLayout layout{"    ", 28, {12, 14, 12}};  // process, reactivation, purge
+    os << tableRow(layout, "", {"Process", "Reactivation", "Purge"}) << "\n";
     auto row = [&](const std::string& caption, std::optional<double> (*get)(const cases::SectionResult&),
                    int decimals, bool purgeToo = true) {
       auto cell = [&](const std::optional<cases::SectionResult>& s) {
         return s ? fixed(get(*s), decimals) : std::string();
       };
-      std::snprintf(line, sizeof line, "    %-28s %12s %14s %12s\n", caption.c_str(), cell(res.process).c_str(),
-                    cell(res.reactivation).c_str(), purgeToo ? cell(res.purge).c_str() : "");
-      os << line;
+      os << tableRow(layout, caption, {cell(res.process), cell(res.reactivation), purgeToo ? cell(res.purge) : ""})
+         << "\n";
     };
     using SR = cases::SectionResult;
     row(std::string("Outlet temperature, ") + u.temperature,
@@ -92,9 +89,9 @@ void printCaseTable(std::ostream& os, const std::string& file, const cases::RunR
     row(std::string("Pressure drop, ") + u.pressure,
         [](const SR& s) { return std::optional(s.pressureDrop); }, r.units == cases::UnitSystem::SI ? 0 : 2);
     row("Outlet RH, %", [](const SR& s) { return s.outletRh; }, 1, false);
-    std::snprintf(line, sizeof line, "\n    %-28s %11.2f%%\n    %-28s %11.2f%%\n", "Temperature balance",
-                  res.temperatureBalance * 100, "Moisture balance", res.moistureBalance * 100);
-    os << line;
+    os << "\n"
+       << tableRow(layout, "Temperature balance", {fixed(res.temperatureBalance * 100, 2) + "%"}) << "\n"
+       << tableRow(layout, "Moisture balance", {fixed(res.moistureBalance * 100, 2) + "%"}) << "\n";
     os << "    " << "Solver: " << r.cycles << " cycles, " << r.evaluations << " cell evaluations in the last run\n";
   }
   os << "\n";

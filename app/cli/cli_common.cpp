@@ -23,11 +23,18 @@ FileText readWholeDescriptor(int fd, const std::string& name) {
 }
 
 FileText readWholeFile(const std::string& path) {
+  if (path == "-") return readWholeDescriptor(STDIN_FILENO);
   try {
     return {io::readInputFile(path), {}};
   } catch (const io::ReadError& e) {
     return {{}, e.reason};
   }
+}
+
+cases::Case readCaseArgument(const std::string& path) {
+  const FileText content = readWholeFile(path);
+  if (content.error) throw cases::CaseError(path + ": cannot be read (" + *content.error + ")", path);
+  return cases::parseCase(content.text, path == "-" ? "standard input" : path);
 }
 
 bool outputWritten(std::ostream& out, const std::string& command, const std::string& what) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "case/case.h"
 #include "engine/engine.h"
 #include "toolkit/convert.h"
 #include "toolkit/ini_settings.h"
@@ -52,9 +53,13 @@ struct FileText {
   std::string text;
   std::optional<std::string> error;
 };
+// "-" reads standard input.
 FileText readWholeFile(const std::string& path);
 // The same for an open descriptor (standard input: 0), read to its end.
 FileText readWholeDescriptor(int fd, const std::string& name = "standard input");
+// A case file named on the command line ("-" for standard input); a
+// CaseError names the file.
+cases::Case readCaseArgument(const std::string& path);
 
 // Flushes a command's output stream. When it cannot be written (a full disk,
 // /dev/full) says so on standard error as

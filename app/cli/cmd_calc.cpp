@@ -14,8 +14,10 @@
 #include "commands.h"
 #include "component/cls_zelbar.h"
 #include "component/design_case.h"
+#include "file_kind.h"
 #include "io/document.h"
 #include "model/units.h"
+#include "text_table.h"
 #include "window_mode_inputs.h"
 
 namespace zelbar::cli {
@@ -113,12 +115,16 @@ std::vector<Call> readCases(const std::vector<std::string>& files, const FrmMain
   for (const std::string& file : files) {
     const FileText content = readWholeFile(file);
     if (content.error) throw UnusableFile(file + ": cannot be read (" + *content.error + ")");
-    const json doc = parseCaseFile(content.text, file);
-    if (doc.is_array()) {
-      for (size_t i = 0; i < doc.size(); ++i)
-        calls.push_back(parseCall(doc[i], file + " [" + std::to_string(i) + "]", frm));
-    } else {
-      calls.push_back(parseCall(doc, file, frm));
+    try {
+      const json doc = parseCaseFile(content.text, file);
+      if (doc.is_array()) {
+        for (size_t i = 0; i < doc.size(); ++i)
+          calls.push_back(parseCall(doc[i], file + " [" + std::to_string(i) + "]", frm));
+      } else {
+        calls.push_back(parseCall(doc, file, frm));
+      }
+    } catch (const UnusableFile& e) {
+      throw UnusableFile(e.what() + otherKindNote(content.text, FileKind::HostCalls));
     }
   }
   return calls;
@@ -218,22 +224,11 @@ std::string num(double v, int decimals) {
   return text;
 }
 
-// The characters of a UTF-8 text (its bytes less the continuation bytes).
-size_t characters(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
-
-// One line of a table: a caption and a column per section.
+// One line of a table: a caption and a column per section (process,
+// reactivation, purge).
 void tableRow(std::ostream& os, const std::string& caption, const std::vector<std::string>& cells) {
-  constexpr size_t kCaptionWidth = 26;
-  static constexpr size_t kWidths[] = {12, 14, 12};  // process, reactivation, purge
-  std::string line = "  " + caption;
-  line.append(kCaptionWidth - std::min(kCaptionWidth, characters(caption)), ' ');
-  for (size_t k = 0; k < cells.size() && k < std::size(kWidths); ++k)
-    line += " " + std::string(kWidths[k] - std::min(kWidths[k], cells[k].size()), ' ') + cells[k];
-  os << line << "\n";
+  static const TableLayout layout{"  ", 26, {12, 14, 12}};
+  os << cli::tableRow(layout, caption, cells) << "\n";
 }
 
 // The values of one quantity for the sections shown.

@@ -11,6 +11,7 @@
 #include "case/case.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "file_kind.h"
 #include "fit/fit.h"
 #include "io/document.h"
 #include "io/output_file.h"
@@ -78,14 +79,16 @@ Action addFit(CLI::App& app) {
     std::vector<fit::Point> points;
     std::vector<fit::Parameter> params;
     try {
-      base = cases::readCaseFile(opt->base);
+      base = readCaseArgument(opt->base);
       params = fit::parseParameters(opt->params, base);
       points = fit::readPoints(base, readTable(opt->points), opt->points);
     } catch (const cases::CaseError& e) {
-      std::cerr << "zelbar fit: " << e.what() << "\n";
+      std::cerr << "zelbar fit: " << e.what() << otherKindNoteOf(opt->base, FileKind::CaseFile) << "\n";
       return kUnusableStatus;
     } catch (const fit::FitInputError& e) {
-      std::cerr << "zelbar fit: " << e.what() << "\n";
+      const bool ofPoints = std::string_view(e.what()).starts_with(opt->points + ":");
+      std::cerr << "zelbar fit: " << e.what() << (ofPoints ? otherKindNoteOf(opt->points, FileKind::FitPoints) : "")
+                << "\n";
       return kUnusableStatus;
     }
     fit::Options options;

@@ -16,6 +16,7 @@
 #include "case_output.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "file_kind.h"
 #include "profile_output.h"
 #include "sweep_table.h"
 
@@ -108,7 +109,7 @@ Action addRun(CLI::App& app) {
     cases::CaseEngine engine(Locale::fromEnvironment());
     for (const std::string& file : opt->files) {
       try {
-        const cases::Case c = cases::readCaseFile(file);
+        const cases::Case c = readCaseArgument(file);
         Ran ran{file, cases::runCase(engine, c, opt->units, nullptr, opt->profiles)};
         if (ran.result.error) {
           std::cerr << "zelbar run: " << file << ": error " << ran.result.error->number << ": "
@@ -117,7 +118,8 @@ Action addRun(CLI::App& app) {
         }
         runs.push_back(std::move(ran));
       } catch (const cases::CaseError& e) {
-        std::cerr << "zelbar run: " << (e.source.empty() ? file + ": " : "") << e.what() << "\n";
+        std::cerr << "zelbar run: " << (e.source.empty() ? file + ": " : "") << e.what()
+                  << otherKindNoteOf(file, FileKind::CaseFile) << "\n";
         status = kUnusableStatus;
       } catch (const RuntimeError& e) {
         std::cerr << "zelbar run: " << file << ": start-up failed: error " << e.number() << ": " << e.description()

@@ -16,6 +16,7 @@
 #include "io/output_file.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "file_kind.h"
 #include "interrupt.h"
 #include "progress_bar.h"
 #include "sweep_base.h"
@@ -97,15 +98,18 @@ Action addSweep(CLI::App& app) {
   return [opt]() {
     SweepTable table;
     std::optional<BaseSweep> based;
+    FileText text;
     try {
-      const FileText text = readWholeFile(opt->cases);
+      text = readWholeFile(opt->cases);
       if (text.error) throw SweepFileError(opt->cases + ": cannot be read (" + *text.error + ")");
       if (opt->base.empty())
         table = parseSweepCsv(text.text, opt->cases);
       else
         based = parseBaseSweep(opt->base, text.text, opt->cases);
     } catch (const SweepFileError& e) {
-      std::cerr << "zelbar sweep: " << e.what() << "\n";
+      const bool ofTable = std::string_view(e.what()).starts_with(opt->cases + ":");
+      const FileKind expected = opt->base.empty() ? FileKind::HostTable : FileKind::CaseTable;
+      std::cerr << "zelbar sweep: " << e.what() << (ofTable ? otherKindNote(text.text, expected) : "") << "\n";
       return 2;
     }
 

@@ -7,27 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "case/nearest_name.h"
 #include "command_line.h"
 #include "commands.h"
 #include "zelbar_version.h"
 
 namespace {
-
-// Edits (insertions, deletions, substitutions) that turn one word into another.
-size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
 
 std::string commandList(const std::vector<std::string>& commands) {
   std::string list;
@@ -39,11 +24,7 @@ std::string commandList(const std::vector<std::string>& commands) {
 // the nearest command is named when it is within half the word's length.
 std::string unknownCommand(const std::string& word, const std::vector<std::string>& commands) {
   std::string message = "zelbar: unknown command \"" + word + "\"";
-  const auto nearest = std::min_element(commands.begin(), commands.end(), [&](const auto& a, const auto& b) {
-    return editDistance(word, a) < editDistance(word, b);
-  });
-  if (nearest != commands.end() && 2 * editDistance(word, *nearest) <= std::max(word.size(), nearest->size()))
-    message += " (did you mean \"" + *nearest + "\"?)";
+  if (const auto nearest = zelbar::nearestName(word, commands)) message += " (did you mean \"" + *nearest + "\"?)";
   return message + "; " + commandList(commands);
 }
 
@@ -52,7 +33,7 @@ std::string unknownCommand(const std::string& word, const std::vector<std::strin
 int zelbar::cli::runCommandLine(int argc, char** argv) {
   CLI::App app{"Zelbar: performance model of rotary desiccant dehumidifier wheels"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "zelbar " + std::to_string(zelbar::version::kMajor) + "." +
+  app.set_version_flag("-V,--version", "zelbar " + std::to_string(zelbar::version::kMajor) + "." +
                                         std::to_string(zelbar::version::kMinor) + "." +
                                         std::to_string(zelbar::version::kRevision));
   std::map<CLI::App*, zelbar::cli::Action> actions;

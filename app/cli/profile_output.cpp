@@ -91,7 +91,7 @@ void printProfileTable(std::ostream& os, const cases::Profiles& p, cases::UnitSy
     }
     os << "\n";
   }
-  os << "\n  Convergence\n";
+  os << (p.converged ? "\n  Convergence\n" : "\n  Convergence (not converged: the run stopped at its cycle limit)\n");
   std::snprintf(line, sizeof line, "    %-6s %12s %12s %14s %14s\n", "cycle", t, w, "T balance, %", "W balance, %");
   os << line;
   auto percent = [](const std::optional<double>& v) {

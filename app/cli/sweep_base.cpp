@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#include "case/nearest_name.h"
 #include "case_output.h"
+#include "cli_common.h"
+#include "file_kind.h"
 #include "toolkit/errors.h"
 
 namespace zelbar::cli {
@@ -12,9 +15,9 @@ BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, co
   BaseSweep sweep;
   sweep.source = source;
   try {
-    sweep.base = cases::readCaseFile(baseFile);
+    sweep.base = readCaseArgument(baseFile);
   } catch (const cases::CaseError& e) {
-    throw SweepFileError(e.what());
+    throw SweepFileError(e.what() + otherKindNoteOf(baseFile, FileKind::CaseFile));
   }
   std::vector<CsvRecord> records = parseCsvRecords(table, source);
   if (records.empty()) throw SweepFileError(source + ": no header line");
@@ -24,8 +27,11 @@ BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, co
     const auto& known = cases::caseKeys();
     if (key == "zelbar_case" || key == "units")
       throw SweepFileError(at + "column \"" + key + "\" cannot vary: the base case decides it");
-    if (std::find(known.begin(), known.end(), key) == known.end())
-      throw SweepFileError(at + "\"" + key + "\" is not a case key");
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      const auto nearest = nearestName(key, known);
+      throw SweepFileError(at + "\"" + key + "\" is not a case key" +
+                           (nearest ? " (did you mean \"" + *nearest + "\"?)" : ""));
+    }
     if (std::find(sweep.keys.begin(), sweep.keys.end(), key) != sweep.keys.end())
       throw SweepFileError(at + "column \"" + key + "\" is given twice");
     sweep.keys.push_back(key);
@@ -81,6 +87,7 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worke
   try {
     for (size_t k = 0; k < sweep.keys.size(); ++k)
       if (!row.fields[k].empty()) cases::setCaseKey(c, sweep.keys[k], row.fields[k]);
+    cases::checkCase(c);
   } catch (const cases::CaseError& e) {
     fail("line " + std::to_string(row.line) + ": " + e.what());
     return out;

@@ -158,6 +158,12 @@ bool CaseDocument::open(const QString& given) {
   file_ = file;
   recent_.add(file_);
   takeWindowAsSaved();
+  if (!applied.warnings.empty()) {
+    // The window holds the values the checks put in place of the file's:
+    // not what the file says, so saving it would change the file.
+    saved_ = c;
+    refresh();
+  }
   if (!applied.warnings.empty() || applied.error)
     dialogs_.tell(FileDialogs::Severity::Warning, kOpenTitle, openWarningsText(file_, applied, engine.app.locale));
   return true;

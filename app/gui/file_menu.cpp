@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "engine/engine.h"
 #include "gui/case_document.h"
 #include "gui/form_window.h"
 #include "gui/model_parameters_dialog.h"
@@ -30,10 +31,15 @@ FileMenu::FileMenu(QMenuBar& bar, Session& session, CaseDocument& document, Rece
 
   QObject::connect(add("fileNew", "&New", "Ctrl+N"), &QAction::triggered, [this] { document_.newCase(); });
   QObject::connect(add("fileOpen", "&Open..."), &QAction::triggered, [this] { document_.open(); });
-  QObject::connect(add("fileSave", "&Save"), &QAction::triggered, [this] { document_.save(); });
+  // Ctrl+S, Ctrl+O and Ctrl+P are the engine window's (SI units, the speed
+  // search, the purge feedback): Save and Calculate take function keys.
+  QObject::connect(add("fileSave", "&Save", "F2"), &QAction::triggered, [this] { document_.save(); });
   QObject::connect(add("fileSaveAs", "Save &As...", "Ctrl+Shift+S"), &QAction::triggered,
                    [this] { document_.saveAs(); });
   menu_->addSeparator();
+  QObject::connect(add("fileCalculate", "&Calculate", "F9"), &QAction::triggered, [this] {
+    session_.forward([this] { session_.engine().frmMain.cmdCalc->click(); });
+  });
   QObject::connect(add("fileModelParameters", "&Model Parameters..."), &QAction::triggered,
                    [this] { ModelParametersDialog::edit(session_); });
   recentStart_ = menu_->addSeparator();

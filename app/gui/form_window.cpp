@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -130,7 +131,9 @@ void FormWindow::fitToScreen() {
     const QRect room = screen->availableGeometry();
     const QSize frame = frameExtent();
     fittedFrame_ = frame;
-    const int menu = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
+    const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int menu = (menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height()) +
+                     (status && !status->isHidden() ? status->sizeHint().height() : 0);
     const QSize most(room.width() - frame.width(), room.height() - frame.height() - menu);
     const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     // A scroll bar in one direction takes room from the other.

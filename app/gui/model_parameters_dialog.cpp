@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <set>
 
+#include "case/case_fields.h"
 #include "engine/engine.h"
+#include "gui/screen_fit.h"
 #include "gui/session.h"
 
 namespace zelbar::gui {
@@ -21,6 +25,13 @@ namespace zelbar::gui {
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The physical range of the case key that a box holds, if it has one.
+const cases::detail::Range* rangeOf(const ui::TextBox& box) {
+  for (const cases::detail::Field& f : cases::detail::fields())
+    if (f.range && box.fullName() == f.control) return &*f.range;
+  return nullptr;
+}
 
 constexpr int kSameRowTwips = 120;  // a caption beside its box lies this close to the box's top
 enum Column { kCaptionColumn = 0, kBoxColumn = 1, kOptionColumn = 2 };
@@ -31,18 +42,33 @@ ModelParametersDialog::ModelParametersDialog(Session& session, QWidget* parent) 
   setObjectName("modelParameters");
   setWindowTitle("Model Parameters");
   auto* layout = new QVBoxLayout(this);
+  // The frames scroll where the screen is too small for them; the buttons stay.
+  auto* content = new QWidget;
+  auto* frames = new QVBoxLayout(content);
   FrmMain& w = session_.engine().frmMain;
   for (ui::Frame* frame : {w.Frame1, w.Frame3, w.Frame6}) {
-    auto* group = new QGroupBox(qs(frame->caption()), this);
+    auto* group = new QGroupBox(qs(frame->caption()), content);
     group->setObjectName(qs(frame->fullName()));
     auto* grid = new QGridLayout(group);
-    addFrame(*frame, *grid);
-    layout->addWidget(group);
+    addFrame(*frame, *grid, content);
+    frames->addWidget(group);
   }
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("modelParametersScroll");
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(scroll, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &ModelParametersDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &ModelParametersDialog::reject);
   layout->addWidget(buttons);
+  // The whole content where the screen holds it, else the screen's free area.
+  const QSize whole = content->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width(), 0);
+  const QSize wanted(whole.width() + 2 * layout->contentsMargins().left(),
+                     whole.height() + buttons->sizeHint().height() + layout->spacing() +
+                         2 * layout->contentsMargins().top());
+  fitIntoScreen(*this, wanted);
 }
 
 void ModelParametersDialog::edit(Session& session) {
@@ -53,7 +79,7 @@ void ModelParametersDialog::edit(Session& session) {
 // The frame's boxes in the window's order: a text box with the caption
 // beside it, check boxes in the caption column, option buttons in a column
 // of their own.
-void ModelParametersDialog::addFrame(ui::Frame& frame, QGridLayout& grid) {
+void ModelParametersDialog::addFrame(ui::Frame& frame, QGridLayout& grid, QWidget* owner) {
   const FrmMain& w = session_.engine().frmMain;
   std::set<const ui::Control*> unused;  // the "Adheat" factors
   for (const auto& [i, box] : w.txtHt.members()) unused.insert(box);
@@ -65,8 +91,8 @@ void ModelParametersDialog::addFrame(ui::Frame& frame, QGridLayout& grid) {
     if (c->kind() == ui::Kind::TextBox) {
       auto& box = static_cast<ui::TextBox&>(*c);
       const QString caption = captionOf(box);
-      auto* label = new QLabel(caption, this);
-      auto* edit = new QLineEdit(qs(box.text()), this);
+      auto* label = new QLabel(caption, owner);
+      auto* edit = new QLineEdit(qs(box.text()), owner);
       edit->setObjectName(name);
       label->setBuddy(edit);
       grid.addWidget(label, row, kCaptionColumn);
@@ -74,15 +100,15 @@ void ModelParametersDialog::addFrame(ui::Frame& frame, QGridLayout& grid) {
       texts_.push_back({&box, caption, edit});
     } else if (c->kind() == ui::Kind::CheckBox) {
       auto& box = static_cast<ui::CheckBox&>(*c);
-      auto* check = new QCheckBox(qs(box.caption()), this);
+      auto* check = new QCheckBox(qs(box.caption()), owner);
       check->setObjectName(name);
       check->setChecked(box.value() != 0);
       grid.addWidget(check, row++, kCaptionColumn, 1, 2);
       choices_.push_back({&box, check});
     } else if (c->kind() == ui::Kind::OptionButton) {
       auto& option = static_cast<ui::OptionButton&>(*c);
-      if (!options) options = new QButtonGroup(this);
-      auto* radio = new QRadioButton(qs(option.caption()), this);
+      if (!options) options = new QButtonGroup(owner);
+      auto* radio = new QRadioButton(qs(option.caption()), owner);
       radio->setObjectName(name);
       radio->setChecked(option.value());
       options->addButton(radio);
@@ -114,10 +140,18 @@ void ModelParametersDialog::accept() {
   for (const TextRow& r : texts_) {
     const std::string text = r.edit->text().toStdString();
     if (text == r.box->text()) continue;
+    QString refusal;
     try {
-      (void)w.num(text);
+      const double value = w.num(text);
+      // The parameter's physical range, as a case file's is checked.
+      const cases::detail::Range* range = rangeOf(*r.box);
+      if (range && !range->contains(value))
+        refusal = QString("%1: %2 is out of range; it must be %3.").arg(r.caption, r.edit->text(), qs(range->text()));
     } catch (const RuntimeError&) {
-      QMessageBox::warning(this, windowTitle(), QString("%1: \"%2\" is not a number.").arg(r.caption, r.edit->text()));
+      refusal = QString("%1: \"%2\" is not a number.").arg(r.caption, r.edit->text());
+    }
+    if (!refusal.isEmpty()) {
+      QMessageBox::warning(this, windowTitle(), refusal);
       r.edit->setFocus();
       r.edit->selectAll();
       return;

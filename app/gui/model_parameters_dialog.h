@@ -39,7 +39,7 @@ class ModelParametersDialog : public QDialog {
     ui::Control* control;  // a check box or an option button
     QAbstractButton* button;
   };
-  void addFrame(ui::Frame& frame, QGridLayout& grid);
+  void addFrame(ui::Frame& frame, QGridLayout& grid, QWidget* owner);
   QString captionOf(const ui::TextBox& box) const;
   bool choiceOn(const ChoiceRow& row) const;
 

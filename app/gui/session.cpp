@@ -4,12 +4,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 
 #include "gui/case_document.h"
 #include "gui/case_drop.h"
 #include "gui/charts/charts_window.h"
 #include "gui/file_menu.h"
 #include "gui/form_window.h"
+#include "gui/help_menu.h"
 #include "gui/year/year_window.h"
 #include "case/profiles.h"
 #include "toolkit/errors.h"
@@ -48,6 +50,8 @@ Session::Session(std::filesystem::path settingsDirectory, Display display)
   charts_->addViewMenu(*main_->menuBar());
   year_ = std::make_unique<year::YearWindow>(*this, main_.get());
   if (auto* view = main_->menuBar()->findChild<QMenu*>("viewMenu")) year_->addTo(*view);
+  addHelpMenu(*main_->menuBar(), main_.get());
+  main_->statusBar()->setObjectName("statusLine");
 }
 
 Session::~Session() {
@@ -98,7 +102,23 @@ bool Session::forward(const std::function<void()>& action) {
   moveFocusToModel(focusBefore);
   document_->refresh();
   charts_->refreshIfCalculated();
+  showStatus();
   return true;
+}
+
+// What the results on show are not: the calculation's own (values written
+// by hand), or the best speed of the search (one held at its bound).
+void Session::showStatus() {
+  const FrmMain& w = engine_.frmMain;
+  const ModelState& s = engine_.state;
+  QString status;
+  if (w.resultsOverridden) {
+    status = "The results show values written by hand in \"Override Outlet Values\" until the next calculation.";
+  } else if (s.OptRPH && !w.CalcNeeded && !w.trials.empty() &&
+             (s.RPH >= w.limits.RPHMax || s.RPH <= w.limits.RPHMin)) {
+    status = QString("The speed search stopped at its bound of %1 rev/h: the best speed may lie beyond it.").arg(s.RPH);
+  }
+  if (main_->statusBar()->currentMessage() != status) main_->statusBar()->showMessage(status);
 }
 
 // An error that no handler caught ends the handler; the user is told.

@@ -84,6 +84,7 @@ class Session {
 
  private:
   void onPointerChange(int pointer);
+  void showStatus();
   void reportUntrapped(int number, const std::string& description);
   void moveFocusToModel(const std::map<const ui::Window*, const ui::Control*>& before);
 

@@ -79,6 +79,10 @@ py::object convergenceFrame(const ordered_json& points) {
 py::object profilesForPython(const ordered_json& j) {
   py::dict out;
   for (const auto& [name, value] : j.items()) {
+    if (name == "converged") {
+      out[name.c_str()] = value.get<bool>();
+      continue;
+    }
     if (name == "convergence") {
       out[name.c_str()] = convergenceFrame(value);
       continue;

@@ -152,7 +152,7 @@ def test_results_and_errors_pickle_as_dask_workers_send_them():
     result = zelbar.Case.design().run()
     assert pickle.loads(pickle.dumps(result)).to_dict() == result.to_dict()
     case = zelbar.Case.design()
-    case["reactivation.share"] = 400
+    case["elevation"] = 30000
     with pytest.raises(zelbar.CalculationError) as error:
         case.run()
     again = pickle.loads(pickle.dumps(error.value))
@@ -175,13 +175,18 @@ def test_run_in_other_units_and_its_warnings():
 
 def test_a_run_time_error_raises_calculation_error_with_number_and_description():
     case = zelbar.Case.design()
-    case["reactivation.share"] = 400  # more than a turn: no process section left
+    case["elevation"] = 30000  # no barometric pressure left for the inlet's vapour
     with pytest.raises(zelbar.CalculationError) as error:
         case.run()
-    assert error.value.number > 0 and error.value.description
+    assert error.value.number == 1009 and "elevation" in error.value.description
     assert str(error.value) == f"error {error.value.number}: {error.value.description}"
     assert error.value.result.results is None
     assert error.value.result.error == {"number": error.value.number, "description": error.value.description}
+    # Shares that leave no process share are refused before the run, naming them.
+    case = zelbar.Case.design()
+    with pytest.raises(zelbar.CaseError, match="reactivation.share") as refused:
+        case["reactivation.share"] = 400
+    assert refused.value.key == "reactivation.share" and case["reactivation.share"] == 90
 
 
 @pytest.mark.parametrize("name", ["design_ip.json", "purge.json"])
@@ -197,7 +202,8 @@ def test_profiles_are_those_of_zelbar_run_profiles_as_numpy_arrays(name, run_pro
     profiles = expected["profiles"]
     for got in (result.profiles, pickle.loads(pickle.dumps(result)).profiles):
         assert list(got) == list(profiles)
-        for section in set(profiles) - {"convergence"}:
+        assert got["converged"] is profiles["converged"] is True
+        for section in set(profiles) - {"convergence", "converged"}:
             assert list(got[section]) == list(profiles[section])
             for field, values in profiles[section].items():
                 assert got[section][field].dtype == np.float64

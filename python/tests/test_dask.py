@@ -32,7 +32,7 @@ def test_the_cluster_gives_the_local_sweep_s_frame_in_row_order(client, table, p
 
 
 def test_rows_ran_on_both_workers_and_failing_rows_are_reported(client):
-    rows = [{"reactivation.share": 400}, {"reactivation.temperature": "hot"}, {"reactivation.temperature": 260}]
+    rows = [{"elevation": 30000}, {"reactivation.temperature": "hot"}, {"reactivation.temperature": 260}]
     frame = zelbar.dask.sweep(zelbar.Case.design().to_dict(), rows, client=client, partitions=3)
     assert frame["error"][0].split(":")[0].isdigit()
     assert "reactivation.temperature" in frame["error"][1] and frame["error"][2] is None

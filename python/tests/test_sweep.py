@@ -61,7 +61,7 @@ def test_each_row_on_a_worker_engine_gives_what_it_gives_alone():
     # model and isotherm and the speed search off.
     rows = [
         {"purge.share": 30, "purge.to_reactivation": True, "reactivation.temperature": 260},
-        {"reactivation.share": 400},
+        {"elevation": 30000},
         {"model.cell_model": "Pellan Type 1", "model.isotherms": ["Langmuir"]},
         {"rotor.search": False, "rotor.speed": 14},
         {},
@@ -114,8 +114,9 @@ def test_a_failing_row_is_reported_and_the_others_go_on():
     rows = [
         {"reactivation.temperature": 250},
         {"reactivation.temperature": "hot"},
-        {"reactivation.share": 400},
+        {"elevation": 30000},
         {"reactivation.temperature": 260},
+        {"reactivation.share": 300, "purge.share": 60},
     ]
     frame = zelbar.sweep(base, rows, jobs=2)
     assert frame["error"][0] is None and frame["error"][3] is None
@@ -123,10 +124,11 @@ def test_a_failing_row_is_reported_and_the_others_go_on():
     number, description = frame["error"][2].split(": ", 1)
     with pytest.raises(zelbar.CalculationError) as error:
         case = base.copy()
-        case["reactivation.share"] = 400
+        case["elevation"] = 30000
         case.run()
     assert (int(number), description) == (error.value.number, error.value.description)
-    for failed in (1, 2):
+    assert "leave no process share" in frame["error"][4]
+    for failed in (1, 2, 4):
         assert frame.loc[failed, RESULTS].isna().all() and pd.isna(frame.loc[failed, "cycles"])
     assert not frame.loc[[0, 3], "process.outlet_moisture"].isna().any()
 

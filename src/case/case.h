@@ -155,6 +155,10 @@ const Case& designCase(UnitSystem units);
 
 // Reads a case document. `source` names it in error messages.
 Case parseCase(std::string_view text, const std::string& source = {});
+// Checks the numbers of a case against their physical ranges and the section
+// shares against the wheel face (the process share must remain); a CaseError
+// names the key at fault. Reading a document and entering a case check it.
+void checkCase(const Case& c, const std::string& source = {});
 // Reads a case file; an unreadable file is a CaseError naming it.
 Case readCaseFile(const std::filesystem::path& path);
 
@@ -219,7 +223,9 @@ struct Applied {
 // the speed search, the purge feedback, the model and its parameters and the
 // velocity calculator; then, when `calculate`, "Calculate" pressed. The
 // window's message boxes are not shown meanwhile: the checks' messages
-// become warnings, and a run-time error of the calculation is returned.
+// become warnings, and a run-time error of the calculation is returned. A
+// case that `checkCase` refuses throws its CaseError before anything is
+// entered.
 Applied applyCase(Engine& engine, const Case& c, bool calculate = true);
 
 // What the window holds, as a case in its unit system. Throws CaseError
@@ -263,7 +269,7 @@ struct RunResult {
   long cycles = 0;                 // of the last solver run
   long evaluations = 0;            // cell steps of the last solver run
   std::vector<Trial> trials;       // of the speed search, empty without it
-  std::optional<Profiles> profiles;  // of the last solver run, when recorded and the run reached its results
+  std::optional<Profiles> profiles;  // of the last solver run, when recorded and it reached its results or its cycle limit
   bool warmStarted = false;          // the solver started from the matrix of the case before it
 };
 
@@ -365,7 +371,7 @@ nlohmann::ordered_json runResultToJson(const RunResult& r);
 // `outlet_temperature`, `outlet_moisture`, `matrix_temperature` and
 // `matrix_loading`; `convergence`, a list of {cycle, outlet_temperature,
 // outlet_moisture, temperature_balance, moisture_balance}, null where not
-// computed.
+// computed; `converged`, false for a run stopped at its cycle limit.
 nlohmann::ordered_json profilesToJson(const Profiles& p);
 // A list of {speed, outlet_moisture, outlet_temperature}.
 nlohmann::ordered_json speedCurveToJson(const std::vector<SpeedPoint>& points);

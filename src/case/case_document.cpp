@@ -1,5 +1,6 @@
 // The case document: its keys, reading it with the design case's values for
 // the missing ones, writing it, and converting it between unit systems.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "case/case.h"
 #include "case/case_fields.h"
+#include "case/nearest_name.h"
 #include "model/units.h"
 #include "toolkit/errors.h"
 #include "io/document.h"
@@ -32,8 +34,8 @@ const std::vector<Field>& fields() {
       {"process.name", TextRef([](Case& c) -> std::string& { return c.process.name; }), Q::None, B::TextBox, "txtName(0)"},
       {"reactivation.name", TextRef([](Case& c) -> std::string& { return c.reactivation.name; }), Q::None, B::TextBox, "txtName(1)"},
       {"purge.name", TextRef([](Case& c) -> std::string& { return c.purge.name; }), Q::None, B::TextBox, "txtName(2)"},
-      {"reactivation.share", NumberRef([](Case& c) -> double& { return c.reactivation.share; }), Q::None, B::TextBox, "txtSect2Fract"},
-      {"purge.share", NumberRef([](Case& c) -> double& { return c.purge.share; }), Q::None, B::TextBox, "txtSect3Fract"},
+      {"reactivation.share", NumberRef([](Case& c) -> double& { return c.reactivation.share; }), Q::None, B::TextBox, "txtSect2Fract", kShareOfFace},
+      {"purge.share", NumberRef([](Case& c) -> double& { return c.purge.share; }), Q::None, B::TextBox, "txtSect3Fract", kShareOfFace},
       {"process.velocity", NumberRef([](Case& c) -> double& { return c.process.velocity; }), Q::Velocity, B::TextBox, "txtVelp"},
       {"reactivation.velocity", NumberRef([](Case& c) -> double& { return c.reactivation.velocity; }), Q::Velocity, B::TextBox, "txtVel2"},
       {"purge.velocity", NumberRef([](Case& c) -> double& { return c.purge.velocity; }), Q::Velocity, B::TextBox, "txtVel3"},
@@ -52,19 +54,19 @@ const std::vector<Field>& fields() {
       {"purge.to_reactivation", BoolRef([](Case& c) -> bool& { return c.purgeToReactivation; }), Q::None, B::Option, "chkSect3Moist"},
       {"model.cell_model", TextRef([](Case& c) -> std::string& { return c.model.cellModel; }), Q::None, B::CellModel, "optModel(0)"},
       {"model.isotherms", ListRef([](Case& c) -> std::vector<std::string>& { return c.model.isotherms; }), Q::None, B::Isotherms, "chkIso(0)"},
-      {"model.parameters.rate_constant", NumberRef([](Case& c) -> double& { return c.model.parameters.rateConstant; }), Q::None, B::TextBox, "txtK"},
-      {"model.parameters.matrix_density", NumberRef([](Case& c) -> double& { return c.model.parameters.matrixDensity; }), Q::None, B::TextBox, "txtRho"},
-      {"model.parameters.max_loading_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.maxLoadingPct; }), Q::None, B::TextBox, "txtKf"},
-      {"model.parameters.langmuir_separation_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.langmuirSeparationPct; }), Q::None, B::TextBox, "txtSepFactor"},
-      {"model.parameters.freundlich_n_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.freundlichNPct; }), Q::None, B::TextBox, "txtn5"},
-      {"model.parameters.isotherm_shape", NumberRef([](Case& c) -> double& { return c.model.parameters.isothermShape; }), Q::None, B::TextBox, "txtIso"},
-      {"model.parameters.adsorption_heat_factor", NumberRef([](Case& c) -> double& { return c.model.parameters.adsorptionHeatFactor; }), Q::None, B::TextBox, "txtH"},
-      {"model.parameters.desiccant_fraction_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.desiccantFractionPct; }), Q::None, B::TextBox, "txtDesFract"},
-      {"model.parameters.segmented_adjustment_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.segmentedAdjustmentPct; }), Q::None, B::TextBox, "txtIsof"},
-      {"model.parameters.purge_rate_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.purgeRatePct; }), Q::None, B::TextBox, "txtfnr"},
-      {"model.parameters.purge_min_rh_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.purgeMinRhPct; }), Q::None, B::TextBox, "txtRHmin3"},
+      {"model.parameters.rate_constant", NumberRef([](Case& c) -> double& { return c.model.parameters.rateConstant; }), Q::None, B::TextBox, "txtK", kAboveZero},
+      {"model.parameters.matrix_density", NumberRef([](Case& c) -> double& { return c.model.parameters.matrixDensity; }), Q::None, B::TextBox, "txtRho", kAboveZero},
+      {"model.parameters.max_loading_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.maxLoadingPct; }), Q::None, B::TextBox, "txtKf", kShareOfWhole},
+      {"model.parameters.langmuir_separation_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.langmuirSeparationPct; }), Q::None, B::TextBox, "txtSepFactor", kAboveZero},
+      {"model.parameters.freundlich_n_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.freundlichNPct; }), Q::None, B::TextBox, "txtn5", kAboveZero},
+      {"model.parameters.isotherm_shape", NumberRef([](Case& c) -> double& { return c.model.parameters.isothermShape; }), Q::None, B::TextBox, "txtIso", kAboveZero},
+      {"model.parameters.adsorption_heat_factor", NumberRef([](Case& c) -> double& { return c.model.parameters.adsorptionHeatFactor; }), Q::None, B::TextBox, "txtH", kZeroOrMore},
+      {"model.parameters.desiccant_fraction_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.desiccantFractionPct; }), Q::None, B::TextBox, "txtDesFract", kShareOfWhole},
+      {"model.parameters.segmented_adjustment_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.segmentedAdjustmentPct; }), Q::None, B::TextBox, "txtIsof", kAboveZero},
+      {"model.parameters.purge_rate_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.purgeRatePct; }), Q::None, B::TextBox, "txtfnr", kZeroOrMore},
+      {"model.parameters.purge_min_rh_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.purgeMinRhPct; }), Q::None, B::TextBox, "txtRHmin3", kPercent},
       {"model.parameters.auto_factor_a", BoolRef([](Case& c) -> bool& { return c.model.parameters.autoFactorA; }), Q::None, B::CheckBox, "chkAutoFa"},
-      {"model.parameters.performance_factor_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.performanceFactorPct; }), Q::None, B::TextBox, "txtPF"},
+      {"model.parameters.performance_factor_pct", NumberRef([](Case& c) -> double& { return c.model.parameters.performanceFactorPct; }), Q::None, B::TextBox, "txtPF", kAboveZero},
       {"velocity_calculator.rotor_diameter_mm", NumberRef([](Case& c) -> double& { return c.velocityCalculator.rotorDiameterMm; }), Q::None, B::TextBox, "txtcRotorDiam"},
       {"velocity_calculator.open_area_pct", NumberRef([](Case& c) -> double& { return c.velocityCalculator.openAreaPct; }), Q::None, B::TextBox, "txtcPercentArea"},
       {"velocity_calculator.volumes", VolumesRef([](Case& c) -> std::array<double, 3>& { return c.velocityCalculator.volumes; }), Q::Volume, B::Volumes, "txtcAirVol(0)"},
@@ -78,6 +80,21 @@ const Field* findField(std::string_view key) {
   for (const Field& f : fields())
     if (key == f.key) return &f;
   return nullptr;
+}
+
+std::string Range::text() const {
+  const auto number = [](double v) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+  };
+  const bool hasLow = std::isfinite(low), hasHigh = std::isfinite(high);
+  const std::string from = (lowOpen ? "above " : "") + number(low);
+  const std::string to = (highOpen ? "below " : "") + number(high);
+  if (hasLow && hasHigh) return "from " + from + " to " + to;
+  if (hasLow) return lowOpen ? from : number(low) + " or more";
+  if (hasHigh) return highOpen ? to : number(high) + " or less";
+  return "any number";
 }
 
 namespace {
@@ -195,6 +212,23 @@ void readValue(Case& c, const Field& f, const json& v, const std::string& source
   std::visit(Reader{c, f, v, source, key}, f.ref);
 }
 
+// " (did you mean \"rotor.speed\"?)" for "rotor.sped": the nearest key or
+// group of keys, when one is near.
+std::string didYouMean(const std::string& key) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const Field& f : detail::fields()) {
+      const std::string k = f.key;
+      for (size_t dot = k.find('.'); dot != std::string::npos; dot = k.find('.', dot + 1))
+        if (std::find(all.begin(), all.end(), k.substr(0, dot)) == all.end()) all.push_back(k.substr(0, dot));
+      all.push_back(k);
+    }
+    return all;
+  }();
+  const auto nearest = nearestName(key, names);
+  return nearest ? " (did you mean \"" + *nearest + "\"?)" : "";
+}
+
 bool isKeyPrefix(const std::string& path) {
   for (const Field& f : detail::fields())
     if (std::string_view(f.key).starts_with(path + ".")) return true;
@@ -211,7 +245,7 @@ void readObject(Case& c, const json& object, const std::string& path, const std:
       if (!v.is_object()) keyError(source, key, "must be an object");
       readObject(c, v, key, source);
     } else {
-      keyError(source, key, "is not a case key");
+      keyError(source, key, "is not a case key" + didYouMean(key));
     }
   }
 }
@@ -282,7 +316,27 @@ Case parseCase(std::string_view text, const std::string& source) {
   }
   Case c = designCase(u);
   readObject(c, doc, {}, source);
+  checkCase(c, source);
   return c;
+}
+
+void checkCase(const Case& given, const std::string& source) {
+  Case& c = const_cast<Case&>(given);  // the references only read here
+  for (const Field& f : detail::fields()) {
+    const auto* number = std::get_if<detail::NumberRef>(&f.ref);
+    if (!number || !f.range || f.range->contains((*number)(c))) continue;
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, (*number)(c));
+    keyError(source, f.key, "is " + std::string(buffer, r.ptr) + "; it must be " + f.range->text());
+  }
+  // The process section takes what the others leave of the face.
+  if (c.reactivation.share + c.purge.share >= 360) {
+    char total[32];
+    const auto r = std::to_chars(total, total + sizeof total, c.reactivation.share + c.purge.share);
+    throw CaseError(prefix(source) + "\"reactivation.share\" and \"purge.share\" together take " +
+                        std::string(total, r.ptr) + "° and leave no process share; they must be below 360° together",
+                    source, "reactivation.share");
+  }
 }
 
 Case readCaseFile(const std::filesystem::path& path) {
@@ -388,7 +442,7 @@ void setCaseKey(Case& c, std::string_view key, std::string_view text) {
   const std::string k(key);
   if (k == kUnitsKey || k == kVersionKey) keyError({}, k, "cannot be set in a sweep (the base case decides it)");
   const Field* f = detail::findField(k);
-  if (!f) keyError({}, k, "is not a case key");
+  if (!f) keyError({}, k, "is not a case key" + didYouMean(k));
   const std::string value(text);
   // The same checks as the document's, on the text turned into its JSON value.
   json v;

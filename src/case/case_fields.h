@@ -4,6 +4,8 @@
 // read-back all walk. Its order is the document's and the order in which a
 // case is entered into the window.
 #include <array>
+#include <limits>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,12 +37,34 @@ enum class Binding {
   RunOption,   // how the case is run: not in the window (`control` empty)
 };
 
+// The physical range of a number: from `low` to `high`, each bound included
+// unless marked open; an infinite bound is no bound. A value outside it is
+// refused before a case is entered into the window.
+struct Range {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool lowOpen = false;   // `low` itself is outside
+  bool highOpen = false;  // `high` itself is outside
+  bool contains(double v) const {
+    return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high);
+  }
+  // "above 0", "from 0 to 100", "from 0 to below 360"
+  std::string text() const;
+};
+
+inline constexpr Range kAboveZero{0, std::numeric_limits<double>::infinity(), true, false};
+inline constexpr Range kZeroOrMore{0, std::numeric_limits<double>::infinity(), false, false};
+inline constexpr Range kShareOfWhole{0, 100, true, false};  // a share that cannot be empty, %
+inline constexpr Range kPercent{0, 100, false, false};
+inline constexpr Range kShareOfFace{0, 360, false, true};  // degrees of the wheel face
+
 struct Field {
   const char* key;
   std::variant<NumberRef, BoolRef, TextRef, FlowRef, ListRef, VolumesRef> ref;
   Quantity quantity;
   Binding binding;
   const char* control;  // the window's control (full name; the first of an array)
+  std::optional<Range> range = std::nullopt;  // of a number that has a physical range, in the case's units
 };
 
 const std::vector<Field>& fields();

@@ -41,9 +41,10 @@ void setRecording(Engine& engine, bool on) { engine.frmMain.solver.recording = o
 
 std::optional<Profiles> recordedProfiles(const Engine& engine, UnitSystem units) {
   const RunRecord& rec = engine.frmMain.solver.record;
-  if (!rec.complete) return std::nullopt;
+  if (!rec.complete && !rec.stoppedAtCycleLimit) return std::nullopt;
   const bool si = units == UnitSystem::SI;
   Profiles p;
+  p.converged = rec.complete;
   p.process = sectionProfiles(rec.passes[0], si);
   p.reactivation = sectionProfiles(rec.passes[1], si);
   if (rec.passes[2].present) p.purge = sectionProfiles(rec.passes[2], si);
@@ -82,6 +83,7 @@ nlohmann::ordered_json profilesToJson(const Profiles& p) {
                                 {"outlet_moisture", c.outletMoisture},
                                 {"temperature_balance", optional(c.temperatureBalance)},
                                 {"moisture_balance", optional(c.moistureBalance)}});
+  j["converged"] = p.converged;
   return j;
 }
 

@@ -101,7 +101,7 @@ RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units
   r.evaluations = engine.frmMain.solver.evaluations;
   for (const auto& [rph, w] : engine.frmMain.trials)
     r.trials.push_back({rph, w * (si ? units::kGramsPerKg : units::kGrainsPerLb)});
-  if (r.results) r.profiles = recordedProfiles(engine, r.units);
+  if (r.results || r.error) r.profiles = recordedProfiles(engine, r.units);
   return r;
 }
 

@@ -15,6 +15,8 @@ using detail::Field;
 
 namespace {
 
+constexpr const char* kSpeedSubject = "RPH is";
+
 // The boxes that the range and saturation checks write, by the subject that
 // begins their messages. The velocity message serves all three velocities.
 struct Subject {
@@ -25,7 +27,7 @@ struct Subject {
 const std::vector<Subject>& checkSubjects() {
   static const std::vector<Subject> subjects = {
       {"Reactivation fraction is", {"txtSect2Fract"}},
-      {"RPH is", {"txtRPH"}},
+      {kSpeedSubject, {"txtRPH"}},
       {"Rotor Depth is", {"txtDepth"}},
       {"Process Temperature is", {"txtTpi"}},
       {"Section 2 Temperature is", {"txtTr"}},
@@ -100,10 +102,13 @@ class WarningCollector : public ui::MessageBoxService {
       add({"", "", 0, 0, call.prompt});
       return ui::kAnswerOk;
     }
+    // The speed search's trial speeds are its own, not the case's: the check
+    // holding a trial to the speed limits is no warning about the input.
+    if (std::string_view(subject->start) == kSpeedSubject && e_.state.OptRPH) return ui::kAnswerOk;
     Pending p;
     p.message = call.prompt;
     for (const char* name : subject->controls) {
-      // The speed check tests the speed of the run (a search's trial speed).
+      // The speed check tests the speed of the run.
       const double given = std::string_view(name) == "txtRPH" ? e_.state.RPH : numberIn(name);
       p.candidates.emplace_back(name, given);
     }
@@ -281,6 +286,7 @@ UnitSystem detail::unitsOf(const Engine& e) {
 }
 
 Applied applyCase(Engine& e, const Case& c, bool calculate) {
+  checkCase(c);
   FrmMain& w = e.frmMain;
   if (!w.loaded()) w.load();
   WarningCollector collector(e, c);

@@ -41,6 +41,9 @@ struct Profiles {
   SectionProfiles process, reactivation;
   std::optional<SectionProfiles> purge;  // when its share is above 0
   std::vector<ConvergencePoint> convergence;
+  // False for a run that stopped at its cycle limit (error 1001): the passes
+  // are its last cycle's and the history ends there.
+  bool converged = true;
 };
 
 // The process outlet at one speed (rev/h), in the case's units.
@@ -52,7 +55,8 @@ struct SpeedPoint {
 // calculation; off by default, and then it costs nothing).
 void setRecording(Engine& engine, bool on);
 // What the engine's last solver run recorded, in `units`; none before any
-// run with recording on, or when the last run did not reach its results.
+// run with recording on, or when the last run failed before its results for
+// another reason than the cycle limit.
 std::optional<Profiles> recordedProfiles(const Engine& engine, UnitSystem units);
 
 // The range of speeds a speed curve runs unless told otherwise, rev/h.

@@ -15,6 +15,7 @@ void copyVariables(From& from, To& to) {
   to.MolRatio = from.MolRatio;
   to.sorbent = from.sorbent;
   to.CalcNeeded = from.CalcNeeded;
+  to.resultsOverridden = from.resultsOverridden;
   to.RhoMatrix = from.RhoMatrix;
   to.Elevation = from.Elevation;
   to.limits = from.limits;

@@ -49,6 +49,7 @@ struct EngineWindowVariables {
   double CpAir = 0, CpVapor = 0, CpMatrix = 0, MolRatio = 0;
   sorbent::SorbentParams sorbent;
   bool CalcNeeded = false;
+  bool resultsOverridden = false;
   double RhoMatrix = 0, Elevation = 0;
   RangeLimits limits;
   std::array<double, kTrialSlots> TrialWout{};

@@ -126,6 +126,10 @@ struct PointReport {
   std::optional<std::string> error;  // the calculation's failure; the point was left out
 };
 
+// A correlation of two fitted parameters at or beyond this magnitude marks
+// them as trading off against each other.
+inline constexpr double kTradeOffCorrelation = 0.95;
+
 struct FitReport {
   cases::UnitSystem units = cases::UnitSystem::IP;
   std::vector<Parameter> parameters;
@@ -134,6 +138,17 @@ struct FitReport {
   std::vector<std::optional<double>> standardErrors;  // none where not identifiable
   std::vector<std::string> notIdentifiable;
   std::vector<std::vector<std::optional<double>>> correlation;
+  // Pairs of fitted parameters whose correlation reaches kTradeOffCorrelation
+  // in magnitude: the points cannot tell them apart (indices into
+  // `parameters`, the first below the second).
+  struct Correlated {
+    size_t first = 0, second = 0;
+    double correlation = 0;
+  };
+  std::vector<Correlated> correlated;
+  // Of the normal matrix of the fitted parameters' Jacobian columns scaled to
+  // unit length; none for fewer than two or a singular matrix.
+  std::optional<double> conditionNumber;
   std::array<OutputStats, kOutputs> before, after;
   std::vector<PointReport> points;
   size_t residuals = 0;      // measured values used

@@ -63,6 +63,12 @@ ordered_json reportToJson(const FitReport& r) {
       atBound.push_back(r.parameters[i].name);
   j["at_bound"] = std::move(atBound);
   j["correlation"] = std::move(correlation);
+  ordered_json correlated = ordered_json::array();
+  for (const FitReport::Correlated& c : r.correlated)
+    correlated.push_back({{"parameters", {r.parameters[c.first].name, r.parameters[c.second].name}},
+                          {"correlation", c.correlation}});
+  j["correlated"] = std::move(correlated);
+  j["condition_number"] = optional(r.conditionNumber);
   j["start"] = std::move(start);
   j["bounds"] = std::move(bounds);
   j["steps"] = std::move(steps);
@@ -150,6 +156,15 @@ void printReport(std::ostream& os, const FitReport& r) {
         os << " " << (r.correlation[i][k] ? number(*r.correlation[i][k], "%8.3f") : std::string("       -"));
       os << "\n";
     }
+  }
+  if (r.conditionNumber)
+    os << "\n  Condition number of the normal matrix (unit columns): " << number(*r.conditionNumber, "%.3g") << "\n";
+  if (!r.correlated.empty()) {
+    os << "\n  Warning: these parameters trade off against each other and the points cannot tell them apart"
+          " (|correlation| >= " << number(kTradeOffCorrelation, "%.2f") << "):\n";
+    for (const FitReport::Correlated& c : r.correlated)
+      os << "    " << r.parameters[c.first].name << " and " << r.parameters[c.second].name << " ("
+         << number(c.correlation, "%.3f") << ")\n";
   }
   os << "\n  Residuals (model - measured)          RMS before   RMS after   Largest before  Largest after\n";
   for (size_t k = 0; k < kOutputs; ++k) {

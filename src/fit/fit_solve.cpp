@@ -193,6 +193,11 @@ FitReport fitCase(const cases::Case& base, const std::vector<Point>& points, con
   for (size_t i = 0; i < n; ++i)
     if (lost[i]) report.notIdentifiable.push_back(params[i].name);
   spreadAtSolution(solver, x, residuals, lost, report);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = i + 1; k < n; ++k)
+      if (report.correlation[i][k] && std::abs(*report.correlation[i][k]) >= kTradeOffCorrelation)
+        report.correlated.push_back({i, k, *report.correlation[i][k]});
+  report.conditionNumber = normalConditionNumber(jac, m, n, x, params, options, lost);
 
   const std::vector<PointRun> last = problem.runAt({x});
   std::vector<Outputs> after;

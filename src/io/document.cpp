@@ -116,6 +116,13 @@ std::string placed(const std::string& source, int line, int column) {
 
 template <class Json>
 Json parse(std::string_view text, const std::string& source) {
+  // A picture or another binary file (a NUL byte, which no text holds) is
+  // said to be one in words, rather than by the byte at fault, which no
+  // terminal or dialog shows readably.
+  if (text.find('\0') != std::string_view::npos)
+    throw DocumentError((source.empty() ? std::string() : source + ": ") + "not a text file (a picture or another "
+                        "binary file?), so not a document",
+                        source, {}, 0, 0);
   Json doc;
   KeyedBuilder<Json> builder(doc);
   bool parsed = false;

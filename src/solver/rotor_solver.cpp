@@ -547,6 +547,7 @@ void RotorSolver::iterate() {
   evaluations = 0;
   passOfRun_ = 0;
   record.complete = false;
+  record.stoppedAtCycleLimit = false;
   const double maxLoading = sorbent_->MaxLoading;
   logMaxLoading_.reset();
   if (maxLoading > 0 && std::isfinite(maxLoading)) logMaxLoading_ = std::log(maxLoading);
@@ -596,7 +597,10 @@ void RotorSolver::iterate() {
     // C5
     processPass();
     // C6
-    if (++cycles > maxCycles) raise(err::kNoPeriodicState);
+    if (++cycles > maxCycles) {
+      record.stoppedAtCycleLimit = recording;  // what the failed run left can still be looked at
+      raise(err::kNoPeriodicState);
+    }
     raiseIfCancelled(cancel);
     if (skipBalances) {
       if (recording) recordCycle(false);

@@ -93,6 +93,7 @@ struct CycleRecord {
 
 struct RunRecord {
   bool complete = false;            // a run with recording on reached its results
+  bool stoppedAtCycleLimit = false;  // or it ended at the cycle limit: its last cycle and the history so far
   std::array<PassRecord, 3> passes;  // process, reactivation, purge: of the last cycle
   std::vector<CycleRecord> cycles;
 };

@@ -22,6 +22,9 @@ const char* errorDescription(int number) {
     case err::kCalculationRunning: return "A calculation is already running";
     case err::kNoTransferLaw: return "The Valtrope model has no transfer law; choose another cell model";
     case err::kCancelled: return "The calculation was cancelled";
+    case err::kSiteBelowSaturation:
+      return "The elevation is out of range: the site's barometric pressure is not above the saturation pressure of "
+             "an inlet air";
     default: return "";
   }
 }

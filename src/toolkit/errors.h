@@ -23,6 +23,7 @@ inline constexpr int kNoIsotherm = 1005;
 inline constexpr int kCalculationRunning = 1006;
 inline constexpr int kNoTransferLaw = 1007;
 inline constexpr int kCancelled = 1008;
+inline constexpr int kSiteBelowSaturation = 1009;
 }  // namespace err
 
 // The standard description of an error number ("" for an unknown number).

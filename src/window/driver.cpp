@@ -8,6 +8,7 @@
 namespace zelbar {
 
 void FrmMain::Calculate() {
+  resultsOverridden = false;
   app().screen.setMousePointer(ui::kHourglass);
   solver.TimeSteps = 25;
   solver.DepthCells = 25;

@@ -49,6 +49,7 @@ class FrmMain : public ui::Window {
   double CpAir = 0, CpVapor = 0, CpMatrix = 0, MolRatio = 0;
   sorbent::SorbentParams sorbent;  // DesFract, IsoShape, ..., SegRH, SegW
   bool CalcNeeded = false;
+  bool resultsOverridden = false;  // the results show values written by hand, until the next calculation
   double RhoMatrix = 0;  // kg/m³
   double Elevation = 0;  // ft
   RangeLimits limits;
@@ -209,6 +210,9 @@ class FrmMain : public ui::Window {
   void CheckInputRanges();
   void ShowSection3();
   void CheckInletSaturation();
+  // Raises the run-time error of a site whose pressure is at or below an
+  // inlet's saturation pressure (atm), naming the elevation and the inlet.
+  [[noreturn]] void siteBelowSaturation(const char* inlet, double saturationAtm) const;
   // Solver steps that read and write the window.
   void refreshSectionInputs();
   // The isotherm selections, and the index of the selected model option (-1: none).

@@ -116,6 +116,7 @@ void FrmOverride::cmdApply_Click() {
     for (int row = 0; row < kRows; ++row) r.process[row]->setCaption(txtP(row).text());
     for (int row = 0; row < kSectionRows; ++row) r.react[row]->setCaption(txt2(row).text());
     for (int row = 0; row < kSectionRows; ++row) r.purge[row]->setCaption(txt3(row).text());
+    m.resultsOverridden = true;
   }
   hide();
 }

@@ -264,12 +264,82 @@ TEST(RunCase, ModelParametersReachTheCalculation) {
 
 TEST(RunCase, ARunTimeErrorIsReturnedWithItsNumber) {
   Case c = designCase(UnitSystem::IP);
-  c.reactivation.share = 400;  // more than a turn: no process section
+  c.model.isotherms.clear();  // the cell model needs one
   const RunResult r = runCase(c);
   ASSERT_TRUE(r.error);
   EXPECT_GT(r.error->number, 0);
   EXPECT_FALSE(r.error->description.empty());
   EXPECT_FALSE(r.results);
+}
+
+// Above some 8.7 km the barometric law gives no pressure above the inlet's
+// vapour pressure: no saturated humidity (a negative one) is shown or used,
+// and the error names the elevation.
+TEST(RunCase, AnElevationWithoutRoomForTheInletsVapourIsAnErrorNamingIt) {
+  Case c = designCase(UnitSystem::SI);
+  c.elevation = 9000;
+  const RunResult r = runCase(c);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 1009);
+  EXPECT_NE(r.error->description.find("elevation"), std::string::npos) << r.error->description;
+  EXPECT_NE(r.error->description.find("9000 m"), std::string::npos) << r.error->description;
+  for (const Warning& w : r.warnings) EXPECT_GE(w.used, 0) << w.field << ": " << w.message;
+  c.elevation = 3000;  // a high site still runs
+  EXPECT_FALSE(runCase(c).error);
+}
+
+// The speed search's own trial speeds are not the case's input: the check
+// that holds the last half step to the speed limit is no warning.
+TEST(RunCase, TheSpeedSearchsTrialsAreNotWarnedAbout) {
+  Case c = designCase(UnitSystem::SI);
+  c.rotor.depthMm = 50;  // the search climbs to its top speed
+  const RunResult r = runCase(c);
+  ASSERT_TRUE(r.results);
+  EXPECT_EQ(r.results->rotorSpeed, 36);
+  EXPECT_TRUE(r.warnings.empty()) << warningsText(r.warnings);
+}
+
+// Numbers outside their physical range and shares that leave no process
+// share are refused before the window sees them, by the document reader and
+// by every run of a case, naming the key.
+TEST(CheckCase, ImpossibleValuesAreRefusedNamingTheKey) {
+  const struct {
+    const char* key;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"reactivation.share", "400", "\"reactivation.share\" is 400; it must be from 0 to below 360"},
+      {"purge.share", "-5", "\"purge.share\" is -5; it must be from 0 to below 360"},
+      {"purge.share", "300", "\"reactivation.share\" and \"purge.share\" together take 390° and leave no process share"},
+      {"model.parameters.matrix_density", "0", "\"model.parameters.matrix_density\" is 0; it must be above 0"},
+      {"model.parameters.matrix_density", "-3", "\"model.parameters.matrix_density\" is -3; it must be above 0"},
+      {"model.parameters.rate_constant", "0", "\"model.parameters.rate_constant\" is 0; it must be above 0"},
+      {"model.parameters.desiccant_fraction_pct", "120",
+       "\"model.parameters.desiccant_fraction_pct\" is 120; it must be from above 0 to 100"},
+      {"model.parameters.purge_min_rh_pct", "-1",
+       "\"model.parameters.purge_min_rh_pct\" is -1; it must be from 0 to 100"},
+      {"model.parameters.adsorption_heat_factor", "-0.5",
+       "\"model.parameters.adsorption_heat_factor\" is -0.5; it must be 0 or more"},
+  };
+  EXPECT_NO_THROW(checkCase(designCase(UnitSystem::IP)));
+  EXPECT_NO_THROW(checkCase(designCase(UnitSystem::SI)));
+  for (const auto& t : cases) {
+    Case c = designCase(UnitSystem::IP);
+    setCaseKey(c, t.key, t.text);  // a single key is set; the case is checked whole
+    try {
+      runCase(c);
+      ADD_FAILURE() << t.key << " " << t.text << " ran";
+    } catch (const CaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(t.message), std::string::npos) << e.what();
+    }
+    try {
+      parseCase(writeCase(c), "wheel.json");
+      ADD_FAILURE() << t.key << " " << t.text << " was read";
+    } catch (const CaseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("wheel.json: ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(t.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 // Every number of a case's results, rounded as the window rounds it, is what

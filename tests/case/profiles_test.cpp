@@ -266,6 +266,33 @@ TEST(Profiles, NoneBeforeARecordedRunNorAfterAFailedOne) {
   EXPECT_FALSE(recordedProfiles(*engine, UnitSystem::IP));
 }
 
+// A run that ends at its cycle limit still shows what it did: the passes of
+// its last cycle and the history up to the failure, marked as not converged.
+TEST(Profiles, ARunStoppedAtItsCycleLimitKeepsItsLastCycleAndHistory) {
+  const auto engine = startedEngine();
+  setRecording(*engine, true);
+  engine->frmMain.solver.maxCycles = 3;
+  Case c = designCase(UnitSystem::IP);
+  c.rotor.search = false;
+  const RunResult r = runCase(*engine, c);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->number, 1001);
+  EXPECT_FALSE(r.results);
+  ASSERT_TRUE(r.profiles);
+  EXPECT_FALSE(r.profiles->converged);
+  EXPECT_EQ(r.profiles->process.outletTemperature.size(), 25u);
+  EXPECT_EQ(r.profiles->reactivation.matrixLoading.size(), 25u);
+  ASSERT_EQ(r.profiles->convergence.size(), 3u);
+  EXPECT_EQ(r.profiles->convergence.back().cycle, 3);
+  EXPECT_EQ(runResultToJson(r).at("profiles").at("converged"), false);
+  // A run that converges says so.
+  engine->frmMain.solver.maxCycles = 10000;
+  const RunResult ok = runCase(*engine, c);
+  ASSERT_TRUE(ok.profiles);
+  EXPECT_TRUE(ok.profiles->converged);
+  EXPECT_EQ(runResultToJson(ok).at("profiles").at("converged"), true);
+}
+
 TEST(Profiles, JsonHoldsTheArraysAndNullBalances) {
   const Variant purge = kVariants[3];
   RunOptions options;

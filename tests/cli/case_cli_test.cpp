@@ -370,3 +370,57 @@ TEST_F(CaseCommands, TheTableShowsEachResultInItsColumnAndUnits) {
 }
 
 }  // namespace
+
+// The displayed width of a UTF-8 line: a "°" is two bytes and one column.
+size_t columns(const std::string& line) {
+  size_t n = 0;
+  for (unsigned char c : line) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+TEST_F(CaseCommands, TheResultTableLinesUpRowsWithDegreeSigns) {
+  const Result r = zelbar("run " + (examples() / "purge.json").string());
+  ASSERT_EQ(r.status, 0) << err_;
+  std::istringstream lines(r.out);
+  std::string header, line;
+  while (std::getline(lines, header) && (header.find("Process") == std::string::npos || header.find("Purge") == std::string::npos)) {
+  }
+  ASSERT_FALSE(header.empty());
+  int rows = 0;
+  while (std::getline(lines, line) && !line.empty()) {
+    EXPECT_EQ(columns(line), columns(header)) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6);  // temperature, moisture, heat, dew point, pressure drop, relative humidity
+}
+
+// A file meant for another command says which one; an unknown case key
+// names the nearest; "-" reads standard input; -V prints the version.
+TEST_F(CaseCommands, InputMistakesAreAnsweredWithWhatWasMeant) {
+  const std::string caseFile = (examples() / "design_ip.json").string();
+  const std::string fixedSpeed = file("fixed.json", R"({"zelbar_case": 1, "rotor": {"search": false}})");
+  const std::string host = file("host.json", R"({"iSect1Ti": 86, "iDLL": true})");
+  const std::string table = file("table.csv", "process.temperature,rotor.speed\n80,10\n");
+  const std::string typo = file("typo.json", R"({"zelbar_case": 1, "rotor": {"sped": 3}})");
+  const struct {
+    std::string args;
+    const char* says;
+  } mistakes[] = {
+      {"calc " + caseFile, "it is a case file, which `zelbar run` runs"},
+      {"run " + host, "it holds calls of the public class, which `zelbar calc` runs"},
+      {"fit --base " + fixedSpeed + " --points " + table + " --params rate_constant",
+       "it is a table of case keys, which `zelbar sweep --base CASE.json` runs"},
+      {"sweep " + table, "it is a table of case keys, which `zelbar sweep --base CASE.json` runs"},
+      {"run " + typo, "\"rotor.sped\" is not a case key (did you mean \"rotor.speed\"?)"},
+  };
+  for (const auto& m : mistakes) {
+    EXPECT_EQ(zelbar(m.args).status, 2) << m.args;
+    EXPECT_NE(err_.find(m.says), std::string::npos) << m.args << ": " << err_;
+  }
+  const Result fromInput = zelbar("run --format json - < " + caseFile);
+  ASSERT_EQ(fromInput.status, 0) << err_;
+  EXPECT_EQ(json::parse(fromInput.out).at(0).at("results"), runOne(caseFile).at("results"));
+  const Result version = zelbar("-V");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("zelbar ", 0), 0u) << version.out;
+}

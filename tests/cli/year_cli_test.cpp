@@ -106,7 +106,9 @@ TEST_F(YearCommand, AnInterruptKeepsTheFinishedHours) {
     ::_exit(127);
   }
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a whole year takes some 30 s on two engines
+  // A whole year takes some 30 s on two engines; a day of it well under 4 s
+  // even on a busy machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   ::kill(pid, SIGINT);
   int status = 0;
   ::waitpid(pid, &status, 0);

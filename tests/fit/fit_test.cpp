@@ -8,6 +8,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 #include "case/case.h"
 
@@ -193,3 +194,35 @@ TEST(Fit, APointThatFailsIsLeftOutAndTooFewPointsStopTheFit) {
 }
 
 }  // namespace
+
+// Parameters that trade off against each other are flagged pair by pair,
+// with the condition number of the normal matrix: the rate constant and the
+// maximum loading both move the process outlet moisture, and three nearby
+// points that measure only it cannot tell them apart, while six points
+// measuring every outlet can.
+TEST(Fit, ParametersThePointsCannotTellApartAreFlaggedPairByPair) {
+  const std::vector<std::string> names = {"rate_constant", "max_loading_pct"};
+  const fit::FitReport told = fit::fitCase(base(), modelPoints(), parameters(names));
+  EXPECT_TRUE(told.correlated.empty()) << told.correlated.front().correlation;
+  ASSERT_TRUE(told.conditionNumber);
+  EXPECT_GE(*told.conditionNumber, 1);
+
+  std::vector<fit::Point> outletMoistureOnly = modelPoints();
+  outletMoistureOnly.resize(3);
+  for (fit::Point& p : outletMoistureOnly)
+    for (size_t k : {0, 2, 3}) p.measured[k].reset();
+  const fit::FitReport traded = fit::fitCase(base(), outletMoistureOnly, parameters(names));
+  ASSERT_EQ(traded.correlated.size(), 1u);
+  EXPECT_EQ(traded.correlated[0].first, 0u);
+  EXPECT_EQ(traded.correlated[0].second, 1u);
+  EXPECT_LE(traded.correlated[0].correlation, -fit::kTradeOffCorrelation);
+  ASSERT_TRUE(traded.conditionNumber);
+  EXPECT_GT(*traded.conditionNumber, *told.conditionNumber);
+  const nlohmann::ordered_json j = fit::reportToJson(traded);
+  EXPECT_EQ(j["correlated"][0]["parameters"], nlohmann::json(names));
+  EXPECT_EQ(j["condition_number"], *traded.conditionNumber);
+  std::ostringstream printed;
+  fit::printReport(printed, traded);
+  EXPECT_NE(printed.str().find("rate_constant and max_loading_pct"), std::string::npos) << printed.str();
+  EXPECT_NE(printed.str().find("cannot tell them apart"), std::string::npos);
+}

@@ -371,6 +371,19 @@ TEST_F(CaseFileTest, OpeningReportsTheValuesTheWindowsChecksReplaced) {
   EXPECT_TRUE(box.text.contains("process.temperature: 130 given, 120 used")) << box.text.toStdString();
   EXPECT_EQ(document().file(), openTarget_);
   EXPECT_EQ(widget<QLineEdit>("txtTpi")->text(), "120");
+  // The window holds what the file does not say: saving would change it.
+  EXPECT_TRUE(main_->isWindowModified());
+}
+
+TEST_F(CaseFileTest, APictureIsRefusedInWords) {
+  openTarget_ = writeFile("wheel.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  BoxAnswerer answerer;
+  trigger("fileOpen");
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const QString text = answerer.seen().front().text;
+  EXPECT_TRUE(text.contains("not a text file")) << text.toStdString();
+  EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+  EXPECT_TRUE(document().file().isEmpty());
 }
 
 TEST_F(CaseFileTest, ACaseFileDroppedOnTheWindowOpens) {
@@ -494,8 +507,15 @@ TEST_F(CaseFileTest, ModelParametersShowAndEditTheHiddenParameterBoxes) {
   EXPECT_EQ(answerer.seen().front().text, "Rate Constant K: \"fast\" is not a number.");
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(w.txtRho->text(), "15");
-
+  // So is a value outside the parameter's physical range.
   rate->setText("480");
+  dialog.findChild<QLineEdit*>("txtRho")->setText("0");
+  dialog.accept();
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_EQ(answerer.seen().back().text, "Matrix Density, lb/ft^3: 0 is out of range; it must be above 0.");
+  EXPECT_EQ(w.txtK->text(), "505");
+  dialog.findChild<QLineEdit*>("txtRho")->setText("12.5");
+
   dialog.findChild<QCheckBox*>("chkAutoFa")->setChecked(false);
   dialog.findChild<QCheckBox*>("chkIso(1)")->setChecked(true);
   dialog.findChild<QRadioButton*>("optModel(2)")->setChecked(true);

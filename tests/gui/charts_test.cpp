@@ -3,9 +3,14 @@
 // "zelbar-gui --chart" on a machine without a display.
 #include <QAbstractAxis>
 #include <QChart>
+#include <QCursor>
+#include <QChartView>
 #include <QFile>
 #include <QImage>
 #include <QLegend>
+#include <QGraphicsSimpleTextItem>
+#include <QToolTip>
+#include <QValueAxis>
 #include <QLegendMarker>
 #include <QProcess>
 #include <QScatterSeries>
@@ -217,7 +222,8 @@ TEST_F(ChartsTest, RedrawnAfterEachCalculationWithThePurgeInItsPieChartColour) {
   ASSERT_TRUE(p && p->purge);
 
   EXPECT_TRUE(pointsOf(ChartKind::Speed, names::kTrials).empty());
-  EXPECT_EQ(pointsOf(ChartKind::Speed, "Chosen speed (20 rev/h)").size(), 1u);
+  EXPECT_EQ(pointsOf(ChartKind::Speed, "Speed of the run, search off (20 rev/h)").size(), 1u);
+  EXPECT_FALSE(hasSeries(ChartKind::Speed, "Chosen speed (20 rev/h)"));
   EXPECT_EQ(ys(ChartKind::Sectors, names::outletTemperature(Section::Purge)), p->purge->outletTemperature);
   EXPECT_EQ(ys(ChartKind::Sectors, names::outletTemperature(Section::Process)), p->process.outletTemperature);
   EXPECT_DOUBLE_EQ(pointsOf(ChartKind::Sectors, names::outletTemperature(Section::Process)).back().x(), 240);
@@ -284,6 +290,82 @@ TEST_F(ChartsTest, ExportsEachChartAsPictureAndItsDataAsCsv) {
   EXPECT_TRUE(error.contains(".png or .svg")) << error.toStdString();
   EXPECT_FALSE(window().exportImage(ChartKind::Speed, dir.filePath("no/such/folder/speed.png"), &error));
   EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/speed.png")));
+}
+
+// The lines of the psychrometric chart lie within its plot area (an SVG
+// picture does not clip them), and the relative humidity and enthalpy lines
+// are named on the chart.
+TEST_F(ChartsTest, PsychrometricLinesStayInThePlotAreaAndCarryLabels) {
+  QChart* c = chart(ChartKind::Psychrometric);
+  QValueAxis *x = nullptr, *y = nullptr;
+  for (QAbstractAxis* a : c->axes()) (a->orientation() == Qt::Horizontal ? x : y) = qobject_cast<QValueAxis*>(a);
+  ASSERT_TRUE(x && y);
+  int lines = 0;
+  for (QAbstractSeries* s : c->series()) {
+    const QString name = s->name();
+    if (!name.startsWith("RH") && !name.startsWith("Enthalpy") && name != names::kSaturation) continue;
+    ++lines;
+    for (const QPointF& p : qobject_cast<QXYSeries*>(s)->points()) {
+      EXPECT_TRUE(p.x() >= x->min() && p.x() <= x->max() && p.y() >= y->min() && p.y() <= y->max())
+          << name.toStdString() << " at " << p.x() << ", " << p.y();
+    }
+  }
+  EXPECT_GT(lines, 10);
+  QStringList labels;
+  for (QGraphicsItem* item : c->childItems())
+    if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) labels << text->text();
+  EXPECT_TRUE(labels.contains("50 %")) << labels.join(", ").toStdString();
+  EXPECT_TRUE(labels.contains("40")) << labels.join(", ").toStdString();  // BTU/lb
+}
+
+// Cycles are counted in whole numbers: no tick between two of them, and a
+// label on each tick; humidities and loadings, never negative, start at
+// zero; every temperature is drawn solid, the dashes being the humidities'.
+TEST_F(ChartsTest, CycleTicksAreWholeAndAxesOfWhatCannotBeNegativeStartAtZero) {
+  for (double speed : {4.0, 20.0}) {  // few cycles and many
+    cases::Case c = designCase(cases::UnitSystem::IP);
+    c.rotor.search = false;
+    c.rotor.speed = speed;
+    apply(c);
+    QValueAxis* cycles = nullptr;
+    for (QAbstractAxis* a : chart(ChartKind::Convergence)->axes(Qt::Horizontal)) cycles = qobject_cast<QValueAxis*>(a);
+    ASSERT_NE(cycles, nullptr);
+    EXPECT_EQ(cycles->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(cycles->tickInterval(), std::round(cycles->tickInterval())) << speed;
+    EXPECT_GE(cycles->tickInterval(), 1);
+    EXPECT_EQ(cycles->tickAnchor(), std::round(cycles->tickAnchor()));
+    EXPECT_EQ(cycles->min(), std::round(cycles->min()));
+    EXPECT_GE(cycles->max(), static_cast<double>(engine().frmMain.solver.cycles));
+  }
+  for (ChartKind kind : {ChartKind::Speed, ChartKind::Sectors, ChartKind::Matrix, ChartKind::Convergence})
+    for (QAbstractAxis* a : chart(kind)->axes(Qt::Vertical)) {
+      const QString title = a->titleText();
+      if (title.contains("humidity") || title.contains("loading")) {
+        EXPECT_EQ(qobject_cast<QValueAxis*>(a)->min(), 0) << title.toStdString();
+      }
+    }
+  EXPECT_EQ(series(ChartKind::Sectors, names::kReactivationPassMean)->pen().style(), Qt::SolidLine);
+}
+
+// A point's tip stays while the pointer stays on the point.
+TEST_F(ChartsTest, APointsTipStaysWhileThePointerStaysOnIt) {
+  window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  window().showChart(ChartKind::Speed);
+  QXYSeries* trials = series(ChartKind::Speed, names::kTrials);
+  ASSERT_TRUE(trials && trials->count() > 0);
+  auto* view = window().findChild<QChartView*>("chart_speed");
+  ASSERT_NE(view, nullptr);
+  const QPoint on = view->mapToGlobal(chart(ChartKind::Speed)->mapToPosition(trials->at(0), trials).toPoint());
+  QCursor::setPos(on);
+  emit trials->hovered(trials->at(0), true);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(names::kTrials)) << QToolTip::text().toStdString();
+  QTest::qWait(1500);
+  EXPECT_TRUE(QToolTip::isVisible());
+  emit trials->hovered(trials->at(0), false);
+  for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(50);  // it fades out
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(ChartsTest, ViewMenuOpensTheChartsWithAShortcutOfItsOwn) {

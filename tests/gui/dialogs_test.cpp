@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QWindow>
 #include <algorithm>
 #include <optional>
@@ -54,6 +55,18 @@ TEST_F(GuiTest, OverrideDialogWritesItsTextsIntoTheResultsOnApply) {
   QTest::mouseClick(in<QPushButton>(&overrideWindow(), "cmdApply"), Qt::LeftButton);
   EXPECT_FALSE(overrideWindow().isVisible());
   EXPECT_EQ(widget<QLabel>("lblToutP")->text(), "95");
+  // The status line says so until the next calculation.
+  auto* status = main_->findChild<QStatusBar*>("statusLine");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->currentMessage().contains("written by hand")) << status->currentMessage().toStdString();
+  click("cmdCalc");
+  EXPECT_EQ(status->currentMessage(), "");
+  // A search held at its bound says so too: a thin wheel's best speed lies above the top speed.
+  typeInto("txtDepth", "50");
+  BoxAnswerer answerer;  // the window's own check of the search's last half step
+  click("cmdCalc");
+  EXPECT_TRUE(status->currentMessage().contains("stopped at its bound of 36 rev/h"))
+      << status->currentMessage().toStdString();
 }
 
 // Pages of a PDF file written by Qt (its objects are not compressed).

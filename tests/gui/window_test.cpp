@@ -79,6 +79,23 @@ TEST_F(GuiTest, FirstStartShowsTheDesignCaseWithItsHiddenPartsHidden) {
   EXPECT_NE(widget<QLabel>("lblToutP")->frameShape(), QFrame::NoFrame);
 }
 
+// About names the version, the licence and the libraries of the build; the
+// File menu's Calculate is the button's.
+TEST_F(GuiTest, AboutShowsTheVersionAndLicenceAndCalculateHasItsKey) {
+  BoxAnswerer answerer;
+  main_->findChild<QAction*>("helpAbout")->trigger();
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  const QString about = answerer.seen().front().text;
+  EXPECT_TRUE(about.contains("Zelbar 1.")) << about.toStdString();
+  EXPECT_TRUE(about.contains("Licence: MIT"));
+  EXPECT_TRUE(about.contains(QString("Qt ") + QT_VERSION_STR));
+  EXPECT_TRUE(about.contains("nlohmann-json"));
+  typeInto("txtTpi", "90");
+  EXPECT_EQ(widget<QPushButton>("cmdCalc")->text(), "Requires Calculation");
+  main_->findChild<QAction*>("fileCalculate")->trigger();
+  EXPECT_EQ(widget<QPushButton>("cmdCalc")->text(), "Calculation Complete");
+}
+
 TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
   struct Item {
     const char* name;
@@ -96,11 +113,14 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
       // The program's own File menu leaves the engine's shortcuts alone.
       {"fileNew", "&New", "Ctrl+N", false},
       {"fileOpen", "&Open...", "", false},
-      {"fileSave", "&Save", "", false},
+      {"fileSave", "&Save", "F2", false},
+      {"fileCalculate", "&Calculate", "F9", false},
       {"fileSaveAs", "Save &As...", "Ctrl+Shift+S", false},
       {"fileModelParameters", "&Model Parameters...", "", false},
       {"fileQuit", "&Quit", "Ctrl+Q", false},
       {"viewCharts", "&Charts", "Ctrl+Shift+C", false},
+      {"helpAbout", "&About Zelbar", "", false},
+      {"helpReadme", "&README", "", false},
   };
   for (const Item& i : items) {
     SCOPED_TRACE(i.name);
@@ -112,7 +132,7 @@ TEST_F(GuiTest, MenusCarryAcceleratorsShortcutsAndCheckMarks) {
   }
   QStringList titles;
   for (QAction* a : main_->menuBar()->actions()) titles << a->text();
-  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Units", "&Preferences", "&View"}));
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Units", "&Preferences", "&View", "&Help"}));
   // A shortcut given twice would do nothing at all.
   QSet<QKeySequence> shortcuts;
   for (QAction* a : main_->findChildren<QAction*>()) {

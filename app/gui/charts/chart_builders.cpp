@@ -42,13 +42,14 @@ QChart* speedChart(const ChartData& d) {
     xs.add(t.speed), ys.add(t.outletMoisture);
   }
   if (d.profiles) {
-    QScatterSeries* chosen =
-        points(chart, QString("%1 (%2 rev/h)").arg(names::kChosenSpeed).arg(d.chosenSpeed), x, y, QColor(255, 160, 0),
-               QScatterSeries::MarkerShapeStar, 20);
+    // The search's choice, or with the search off the speed the case gave.
+    const char* what = d.trials.empty() ? names::kSpeedOfTheRun : names::kChosenSpeed;
+    QScatterSeries* chosen = points(chart, QString("%1 (%2 rev/h)").arg(what).arg(d.chosenSpeed), x, y,
+                                    QColor(255, 160, 0), QScatterSeries::MarkerShapeStar, 20);
     chosen->append(d.chosenSpeed, d.chosenMoisture);
     xs.add(d.chosenSpeed), ys.add(d.chosenMoisture);
   }
-  if (!xs.empty()) fit(x, xs.lo, xs.hi), fit(y, ys.lo, ys.hi);
+  if (!xs.empty()) fit(x, xs.lo, xs.hi), fitFromZero(y, ys.hi);
   return chart;
 }
 
@@ -85,11 +86,12 @@ QChart* sectorsChart(const ChartData& d) {
     const double mean = meanOf(p->outletTemperature);
     QLineSeries* r = line(chart, names::kReportedReactivationTemperature, x, yT, QColor(128, 0, 0), Qt::SolidLine, 3);
     r->append(from, reported), r->append(to, reported);
-    QLineSeries* m = line(chart, names::kReactivationPassMean, x, yT, QColor(255, 128, 128), Qt::DotLine, 2);
+    // Solid as every temperature here; dashes are the humidities'.
+    QLineSeries* m = line(chart, names::kReactivationPassMean, x, yT, QColor(255, 128, 128), Qt::SolidLine, 1.5);
     m->append(from, mean), m->append(to, mean);
     ts.add(reported), ts.add(mean);
   }
-  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fit(yW, ws.lo, ws.hi);
+  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fitFromZero(yW, ws.hi);
   return chart;
 }
 
@@ -119,19 +121,21 @@ QChart* matrixChart(const ChartData& d) {
     ts.add(p->matrixTemperature), ls.add(p->matrixLoading);
   }
   x->setRange(0, d.depthMm > 0 ? d.depthMm : cellsMax + 1);
-  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fit(yL, ls.lo, ls.hi);
+  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fitFromZero(yL, ls.hi);
   return chart;
 }
 
 // ---- Convergence ----
 
 QChart* convergenceChart(const ChartData& d) {
-  QChart* chart = newChart("Process outlet and balances per cycle");
+  const bool stopped = d.profiles && !d.profiles->converged;
+  QChart* chart = newChart(stopped ? "Process outlet and balances per cycle: not converged (the run stopped at its "
+                                     "cycle limit)"
+                                   : "Process outlet and balances per cycle");
   QValueAxis* x = axis(chart, "Cycle", Qt::AlignBottom);
   QValueAxis* yT = axis(chart, temperatureTitle(d, "Process outlet temperature"), Qt::AlignLeft);
   QValueAxis* yW = axis(chart, moistureTitle(d, "Process outlet humidity"), Qt::AlignRight);
   QValueAxis* yB = axis(chart, "Balance, %", Qt::AlignRight);
-  x->setLabelFormat("%d");
   QLineSeries* t = line(chart, names::kConvergenceTemperature, x, yT, colourOf(Section::Process));
   QLineSeries* w = line(chart, names::kConvergenceMoisture, x, yW, colourOf(Section::Process), Qt::DashLine);
   QLineSeries* bt = line(chart, names::kTemperatureBalance, x, yB, QColor(200, 100, 0));
@@ -145,8 +149,8 @@ QChart* convergenceChart(const ChartData& d) {
       if (c.temperatureBalance) bt->append(cycle, *c.temperatureBalance * 100), bs.add(*c.temperatureBalance * 100);
       if (c.moistureBalance) bw->append(cycle, *c.moistureBalance * 100), bs.add(*c.moistureBalance * 100);
     }
-  if (!cs.empty()) x->setRange(std::min(cs.lo, 1.0), std::max(cs.hi, 2.0));
-  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fit(yW, ws.lo, ws.hi);
+  fitWholeNumbers(x, cs.empty() ? 1 : std::min(cs.lo, 1.0), cs.empty() ? 2 : std::max(cs.hi, 2.0));
+  if (!ts.empty()) fit(yT, ts.lo, ts.hi), fitFromZero(yW, ws.hi);
   if (!bs.empty()) fit(yB, bs.lo, bs.hi);
   return chart;
 }

@@ -27,6 +27,7 @@ QString inletState(Section s);         // "Process inlet"
 QString outletState(Section s);        // "Process outlet (mean)"
 inline constexpr const char* kTrials = "Search trials";
 inline constexpr const char* kChosenSpeed = "Chosen speed";
+inline constexpr const char* kSpeedOfTheRun = "Speed of the run, search off";
 inline constexpr const char* kSpeedCurve = "Speed curve";
 inline constexpr const char* kReportedReactivationTemperature = "Reactivation outlet temperature reported (energy closure)";
 inline constexpr const char* kReactivationPassMean = "Reactivation pass mean temperature";

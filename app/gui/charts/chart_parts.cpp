@@ -2,6 +2,7 @@
 
 #include <QLegend>
 #include <QLegendMarker>
+#include <QGraphicsSimpleTextItem>
 #include <QPen>
 #include <cmath>
 
@@ -59,6 +60,81 @@ void fit(QValueAxis* a, double lo, double hi, double margin) {
   a->applyNiceNumbers();
 }
 
+void fitFromZero(QValueAxis* a, double hi, double margin) {
+  if (!(hi > 0)) hi = 1;
+  a->setRange(0, hi * (1 + margin));
+  a->applyNiceNumbers();
+  if (a->min() < 0) a->setMin(0);
+}
+
+void fitWholeNumbers(QValueAxis* a, double lo, double hi) {
+  lo = std::floor(lo), hi = std::max(std::ceil(hi), lo + 1);
+  constexpr int kMostTicks = 10;
+  double step = 1;
+  for (double decade = 1;; decade *= 10) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      step = m * decade;
+      if ((hi - lo) / step <= kMostTicks) break;
+    }
+    if ((hi - lo) / step <= kMostTicks) break;
+  }
+  a->setRange(lo, hi);
+  a->setTickType(QValueAxis::TicksDynamic);
+  a->setTickAnchor(0);
+  a->setTickInterval(step);
+  a->setLabelFormat("%.0f");
+}
+
+namespace {
+
+// The part of the segment a-b within the box (Liang-Barsky), if any.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box) {
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF from = a;
+  a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
+  b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
+  return true;
+}
+
+}  // namespace
+
+void appendClipped(QLineSeries* s, const std::vector<QPointF>& polyline, const QRectF& box) {
+  for (size_t i = 0; i + 1 < polyline.size(); ++i) {
+    QPointF a = polyline[i], b = polyline[i + 1];
+    if (!clipSegment(a, b, box)) continue;
+    if (s->count() == 0 || s->at(s->count() - 1) != a) s->append(a);
+    s->append(b);
+  }
+}
+
+void labelAt(QChart* chart, QLineSeries* along, const QString& text, const QPointF& at, const QColor& colour) {
+  auto* label = new QGraphicsSimpleTextItem(text, chart);
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * 0.8);
+  label->setFont(font);
+  label->setBrush(colour);
+  label->setZValue(10);
+  const auto place = [chart, along, label, at] {
+    const QPointF p = chart->mapToPosition(at, along);
+    label->setPos(p.x() + 2, p.y() - label->boundingRect().height() / 2);
+    label->setVisible(chart->plotArea().contains(p));
+  };
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
+  place();
+}
 
 void legendBySection(QChart* chart, QLineSeries* solid, QLineSeries* dashed, Section s) {
   chart->legend()->markers(solid).front()->setLabel(sectionTitle(s));

@@ -26,6 +26,19 @@ QScatterSeries* points(QChart* chart, const QString& name, QValueAxis* x, QValue
 // Fits an axis to the values of its series with a margin, keeping a
 // range of some width when all values are one.
 void fit(QValueAxis* a, double lo, double hi, double margin = 0.05);
+// The same for a quantity that cannot be negative (a humidity, a loading):
+// the axis starts at zero.
+void fitFromZero(QValueAxis* a, double hi, double margin = 0.05);
+// An axis of whole numbers (cycles) from `lo` to `hi`: ticks on whole
+// numbers only, at a step of 1, 2 or 5 times a power of ten.
+void fitWholeNumbers(QValueAxis* a, double lo, double hi);
+// Appends the part of a polyline (in the axes' values) that lies within
+// `box`, cut where it crosses the edges, so that the line is drawn inside
+// the plot area on every device (an SVG picture does not clip it).
+void appendClipped(QLineSeries* s, const std::vector<QPointF>& polyline, const QRectF& box);
+// A small text on the chart at a point of the axes' values (its left end
+// there, raised by half its height), kept there as the plot area changes.
+void labelAt(QChart* chart, QLineSeries* along, const QString& text, const QPointF& at, const QColor& colour);
 
 struct Range {
   double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();

@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "gui/charts/chart_builders.h"
 #include "gui/charts/chart_export.h"
+#include "gui/screen_fit.h"
 #include "gui/session.h"
 
 namespace zelbar::gui::charts {
@@ -33,6 +34,9 @@ namespace {
 constexpr const char* kChartsShortcut = "Ctrl+Shift+C";
 
 int indexOf(ChartKind kind) { return static_cast<int>(kind); }
+
+constexpr int kTooltipReachPx = 10;   // the pointer may move this far from where the tip opened
+constexpr int kTooltipMs = 60 * 1000;  // and the tip stays up to a minute
 
 QString pointText(QXYSeries& series, const QPointF& p) {
   QString xTitle, yTitle;
@@ -79,7 +83,7 @@ ChartsWindow::ChartsWindow(Session& session, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttons);
-  resize(kExportSize + QSize(40, 90));
+  fitIntoScreen(*this, kExportSize + QSize(40, 90));
 
   connect(image, &QPushButton::clicked, this, [this] { askImageFile(); });
   connect(csv, &QPushButton::clicked, this, [this] { askCsvFile(); });
@@ -133,29 +137,37 @@ void ChartsWindow::refreshIfCalculated() {
 void ChartsWindow::refresh() {
   shown_ = signatureNow();
   data_ = chartDataOf(session_.engine());
-  status_->setText(data_.profiles ? QString() : "No calculation to show");
+  status_->setText(!data_.profiles              ? "No calculation to show"
+                   : !data_.profiles->converged ? "Not converged: the last cycle before the cycle limit"
+                                                : QString());
   redraw();
 }
 
 void ChartsWindow::redraw() {
   for (ChartKind kind : kChartKinds) {
     QChart* chart = makeChart(kind, data_);
-    connectTooltips(chart);
+    connectTooltips(chart, views_[indexOf(kind)]);
     QChart* old = views_[indexOf(kind)]->chart();
     views_[indexOf(kind)]->setChart(chart);
     delete old;
   }
 }
 
-void ChartsWindow::connectTooltips(QChart* chart) {
+void ChartsWindow::connectTooltips(QChart* chart, QChartView* view) {
   for (QAbstractSeries* s : chart->series()) {
     auto* xy = qobject_cast<QXYSeries*>(s);
     if (!xy) continue;
-    connect(xy, &QXYSeries::hovered, this, [xy](const QPointF& p, bool entered) {
-      if (entered)
-        QToolTip::showText(QCursor::pos(), pointText(*xy, p));
-      else
+    connect(xy, &QXYSeries::hovered, this, [xy, view](const QPointF& p, bool entered) {
+      if (!entered) {
         QToolTip::hideText();
+        return;
+      }
+      // Kept while the pointer stays near the point, rather than gone at its
+      // first small move or after the default time.
+      const QPoint at = QCursor::pos();
+      const QRect near(view->mapFromGlobal(at) - QPoint(kTooltipReachPx, kTooltipReachPx),
+                       QSize(2 * kTooltipReachPx, 2 * kTooltipReachPx));
+      QToolTip::showText(at, pointText(*xy, p), view, near, kTooltipMs);
     });
   }
 }

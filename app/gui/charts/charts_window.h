@@ -63,7 +63,7 @@ class ChartsWindow : public QWidget {
   };
   Signature signatureNow() const;
   void redraw();
-  void connectTooltips(QChart* chart);
+  void connectTooltips(QChart* chart, QChartView* view);
   void askImageFile();
   void askCsvFile();
   void onCurveDone(std::vector<cases::SpeedPoint> points, QString error, Signature forRun);

@@ -79,18 +79,26 @@ QChart* psychrometricChart(const ChartData& d) {
   // Curves of constant relative humidity, from the lowest temperature up to
   // where they leave the top of the chart.
   const int samples = 200;
+  // The plot area in the axes' values (y up: the box's top is the lowest value).
+  const QRectF plot(QPointF(tLo, 0), QPointF(tHi, wTop));
   auto rhCurve = [&](QLineSeries* series, double rh) {
+    std::vector<QPointF> curve;
     for (int i = 0; i <= samples; ++i) {
       const double t = tLo + (tHi - tLo) * i / samples;
       const double w = ps.toW(ps.humidityRatio(ps.fromT(t), rh));
-      series->append(t, std::min(w, wTop * 1.5));
+      curve.emplace_back(t, std::min(w, wTop * 1.5));
       if (w > wTop) break;
     }
+    appendClipped(series, curve, plot);
   };
   rhCurve(line(chart, names::kSaturation, x, y, Qt::black, Qt::SolidLine, 2), 1.0);
   for (int rh = 10; rh <= 90; rh += 10) {
     QLineSeries* s = line(chart, names::relativeHumidity(rh), x, y, QColor(150, 150, 200), Qt::SolidLine, 1);
     rhCurve(s, rh / 100.0);
+    if (s->count() > 0 && rh % 20 == 10) {  // every other line named, at the top or right end
+      const QPointF end = s->at(s->count() - 1);
+      labelAt(chart, s, QString("%1 %").arg(rh), QPointF(end.x(), end.y()), QColor(110, 110, 170));
+    }
     QLegendMarker* marker = chart->legend()->markers(s).front();
     if (rh == 10)
       marker->setLabel("RH 10 % to 90 %");  // one entry for the family
@@ -106,11 +114,17 @@ QChart* psychrometricChart(const ChartData& d) {
   for (double h = hLo; h <= hHi && h < hLo + 60 * hStep; h += hStep) {
     QLineSeries* s = line(chart, QString("Enthalpy %1 %2").arg(h).arg(d.si() ? "kJ/kg" : "BTU/lb"), x, y,
                           QColor(190, 190, 190), Qt::DashLine, 1);
+    std::vector<QPointF> enthalpyLine;
     for (int i = 0; i <= 40; ++i) {
       const double w = wTopKg * i / 40;
       const double tC = psychro::TempFromEnthalpy(ps.fromH(h), w);
       if (ps.humidityRatio(tC, 1.0) < w) break;  // beyond saturation
-      s->append(ps.toT(tC), ps.toW(w));
+      enthalpyLine.emplace_back(ps.toT(tC), ps.toW(w));
+    }
+    appendClipped(s, enthalpyLine, plot);
+    if (s->count() > 0) {  // named where it leaves the saturation curve
+      const QPointF top = s->at(s->count() - 1);
+      labelAt(chart, s, QString("%1").arg(h), top, QColor(140, 140, 140));
     }
     if (!first) chart->legend()->markers(s).front()->setVisible(false);
     if (first) s->setName(QString("Enthalpy every %1 %2").arg(hStep).arg(d.si() ? "kJ/kg" : "BTU/lb"));
