@@ -78,6 +78,7 @@ Action addSweep(CLI::App& app) {
     std::string output;
     unsigned jobs = defaultJobs();
     std::optional<std::string> energyBalance;
+    bool warmStart = false;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("cases", opt->cases,
@@ -87,6 +88,10 @@ Action addSweep(CLI::App& app) {
   sub->add_option("--base", opt->base,
                   "Base case file: each row sets the case keys of the header (process.temperature, "
                   "model.parameters.rate_constant, ...) in the base case's units and runs as `zelbar run` does");
+  sub->add_flag("--warm-start", opt->warmStart,
+               "With --base: start each row at a fixed speed from the matrix the row before it converged to "
+               "(solver.warm_start); the table's warm_started column says which rows did")
+      ->needs("--base");
   sub->add_option("-o,--output", opt->output,
                   "Output CSV file, written whole when the last row is done (default: standard output)");
   addWholeNumberOption(sub, "-j,--jobs", opt->jobs, 1, kMaxJobs,
@@ -123,7 +128,10 @@ Action addSweep(CLI::App& app) {
     // The bar goes to a terminal only, and not onto rows written to it.
     const bool bar = ::isatty(STDERR_FILENO) && !sink->toTerminal();
 
-    if (based) based->locale = Locale::fromEnvironment();
+    if (based) {
+      based->locale = Locale::fromEnvironment();
+      if (opt->warmStart) based->base.solver.warmStart = true;
+    }
     const size_t rows = based ? based->rows.size() : table.rows.size();
     const CancelFlag* cancel = &interrupt.flag();
     const SweepRowRunner runRow =
@@ -146,7 +154,8 @@ Action addSweep(CLI::App& app) {
           },
           progress ? std::function<void(size_t)>([&](size_t done) { progress->show(done); })
                    : std::function<void(size_t)>(),
-          0.1, cancel, based ? based->locale : Locale::invariant());
+          0.1, cancel, based ? based->locale : Locale::invariant(),
+          based && warmSweep(*based) ? cases::warmStartChain(rows) : 1);
       progress.reset();
       if (!outputWritten(out, "sweep", sink->name())) return 2;
       const bool complete = rowsWritten == rows;

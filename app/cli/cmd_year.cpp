@@ -35,6 +35,7 @@ Action addYear(CLI::App& app) {
     std::string caseFile, weatherFile, output, summary, units;
     unsigned jobs = defaultJobs();
     std::optional<std::string> energyBalance;
+    bool warmStart = false;
   };
   auto opt = std::make_shared<Options>();
   sub->add_option("case", opt->caseFile, "Case file with a \"year\" section (inlets, site, control, fans)")->required();
@@ -48,6 +49,9 @@ Action addYear(CLI::App& app) {
                            " (default: the number of cores)");
   addEnergyBalanceOption(sub, opt->energyBalance);
   sub->add_option("--units", opt->units, "Units of the output: ip or si (default: the case's)");
+  sub->add_flag("--warm-start", opt->warmStart,
+               "Start each hour's runs at a fixed speed from the matrix the run before converged to, within "
+               "each day (solver.warm_start); the summary counts the warm-started hours");
   return [opt]() {
     year::YearCase y;
     weather::Weather w;
@@ -60,6 +64,7 @@ Action addYear(CLI::App& app) {
       }
       y = year::readYearCaseFile(opt->caseFile);
       y.base = withEnergyBalance(std::move(y.base), opt->energyBalance);
+      if (opt->warmStart) y.base.solver.warmStart = true;
       w = weather::readWeatherFile(opt->weatherFile);
       year::checkYearCase(y);
     } catch (const std::exception& e) {

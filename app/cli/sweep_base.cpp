@@ -1,5 +1,6 @@
 #include "sweep_base.h"
 
+#include <algorithm>
 #include <new>
 
 #include "case/nearest_name.h"
@@ -48,9 +49,20 @@ BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, co
   return sweep;
 }
 
+namespace {
+constexpr const char* kWarmStartKey = "solver.warm_start";
+constexpr const char* kWarmStartedColumn = "warm_started";
+}  // namespace
+
+bool warmSweep(const BaseSweep& sweep) {
+  return sweep.base.solver.warmStart ||
+         std::find(sweep.keys.begin(), sweep.keys.end(), kWarmStartKey) != sweep.keys.end();
+}
+
 std::vector<std::string> baseSweepHeader(const BaseSweep& sweep) {
   std::vector<std::string> header = sweep.keys;
   for (const std::string& name : caseResultColumns()) header.push_back(name);
+  if (warmSweep(sweep)) header.emplace_back(kWarmStartedColumn);
   return header;
 }
 
@@ -61,6 +73,7 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, const CancelFlag* 
 
 SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worker, const CancelFlag* cancel) {
   const CsvRecord& row = sweep.rows[i];
+  const bool warm = warmSweep(sweep);
   SweepResult out;
   out.fields = row.fields;
   cases::RunResult result;
@@ -70,6 +83,7 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worke
     std::vector<std::string> fields = caseResultFields(result);
     fields.back() = error;
     for (std::string& f : fields) out.fields.push_back(std::move(f));
+    if (warm) out.fields.emplace_back("false");
   };
   cases::Case c = sweep.base;
   try {
@@ -81,7 +95,8 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worke
     return out;
   }
   try {
-    result = cases::runCase(worker, c, std::nullopt, cancel);
+    const bool chained = warm && i % cases::warmStartChain(sweep.rows.size()) != 0;
+    result = cases::runCase(worker, c, std::nullopt, cancel, false, chained);
   } catch (const RuntimeError& e) {  // the worker's start-up
     fail(std::to_string(e.number()) + ": " + e.description());
     out.cancelled = e.number() == err::kCancelled;
@@ -96,6 +111,7 @@ SweepResult runBaseSweepRow(const BaseSweep& sweep, size_t i, SweepEngine& worke
   out.failed = result.error.has_value();
   out.cancelled = result.error && result.error->number == err::kCancelled;
   for (std::string& f : caseResultFields(result)) out.fields.push_back(std::move(f));
+  if (warm) out.fields.emplace_back(result.warmStarted ? "true" : "false");
   return out;
 }
 

@@ -23,13 +23,20 @@ struct BaseSweep {
   Locale locale = Locale::invariant();  // the engines'
 };
 
+// Whether rows may start warm: the base case or a column asks for it. Its
+// rows then run in chains (cases::warmStartChain), each row after the first
+// of its chain from the matrix the row before converged to, and the table
+// says in a last column, "warm_started", which rows did.
+bool warmSweep(const BaseSweep& sweep);
+
 // Reads the base case and the table; an unusable one raises SweepFileError
 // naming it (and the line of a bad header or record).
 // `energyBalance` (when given) replaces the base case's cell step.
 BaseSweep parseBaseSweep(const std::string& baseFile, std::string_view table, const std::string& source,
                          const std::optional<std::string>& energyBalance = {});
 
-// The table's keys, then the result columns of `zelbar run --format csv`.
+// The table's keys, then the result columns of `zelbar run --format csv`
+// (and "warm_started" in a warm sweep).
 std::vector<std::string> baseSweepHeader(const BaseSweep& sweep);
 
 // Row `i` run on a worker's engine (made with the sweep's locale), and on an

@@ -143,7 +143,7 @@ size_t runSweep(const SweepTable& table, unsigned jobs, const std::function<void
 
 size_t runSweep(size_t rows, const SweepRowRunner& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress,
-                double progressInterval, const CancelFlag* cancel, const Locale& engineLocale) {
+                double progressInterval, const CancelFlag* cancel, const Locale& engineLocale, size_t chain) {
   cases::BatchRunner runner(std::max(1u, jobs), engineLocale);
   return runner.run(
       rows,
@@ -153,7 +153,10 @@ size_t runSweep(size_t rows, const SweepRowRunner& runRow, unsigned jobs,
         return r;
       },
       [&](size_t, SweepResult&& r) { deliver(std::move(r)); },
-      {.progress = progress, .progressInterval = std::chrono::duration<double>(progressInterval), .cancel = cancel});
+      {.progress = progress,
+       .progressInterval = std::chrono::duration<double>(progressInterval),
+       .cancel = cancel,
+       .chain = chain});
 }
 
 }  // namespace zelbar::cli

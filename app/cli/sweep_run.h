@@ -62,10 +62,11 @@ using SweepRowRunner = std::function<SweepResult(size_t i, SweepEngine& engine, 
 
 // The same for `rows` rows of any kind, `runRow` giving each row's result
 // on its worker's engine, whose texts are read and written by
-// `engineLocale`. The rows run on the batch runner (case/batch_runner.h).
+// `engineLocale`. The rows run on the batch runner (case/batch_runner.h),
+// handed out in chains of `chain` consecutive rows.
 size_t runSweep(size_t rows, const SweepRowRunner& runRow, unsigned jobs,
                 const std::function<void(SweepResult&&)>& deliver, const std::function<void(size_t done)>& progress = {},
                 double progressInterval = 0.1, const CancelFlag* cancel = nullptr,
-                const Locale& engineLocale = Locale::invariant());
+                const Locale& engineLocale = Locale::invariant(), size_t chain = 1);
 
 }  // namespace zelbar::cli

@@ -40,34 +40,38 @@ size_t BatchRunner::runItems(size_t items, const std::function<bool(size_t, Case
   std::vector<std::exception_ptr> faults(items);            // guarded by mutex
   std::mutex mutex;
   std::condition_variable changed;
-  std::atomic<size_t> next{0};
+  std::atomic<size_t> next{0};  // the next chain to hand out
   size_t done = 0;  // guarded by mutex
-  const size_t workerCount = std::min<size_t>(engines_.size(), items);
+  const size_t chain = std::max<size_t>(1, options.chain);
+  const size_t chains = (items + chain - 1) / chain;
+  const size_t workerCount = std::min<size_t>(engines_.size(), chains);
   size_t working = workerCount;  // workers not yet ended, guarded by mutex
   auto stopping = [&] {
     return stop_.load(std::memory_order_relaxed) ||
            (options.cancel && options.cancel->load(std::memory_order_relaxed));
   };
 
-  auto work = [&](size_t worker) {
-    for (size_t i; !stopping() && (i = next.fetch_add(1)) < items;) {
-      Outcome outcome;
-      std::exception_ptr fault;
-      try {
-        outcome = item(i, engine(worker), &stop_) ? Outcome::kResult : Outcome::kStopped;
-      } catch (...) {
-        fault = std::current_exception();
-        outcome = Outcome::kFailed;
-        stop_ = true;
-      }
-      {
-        std::lock_guard lock(mutex);
-        outcomes[i] = outcome;
-        faults[i] = std::move(fault);
-        ++done;
-      }
-      changed.notify_all();
+  auto runItem = [&](size_t i, size_t worker) {
+    Outcome outcome;
+    std::exception_ptr fault;
+    try {
+      outcome = item(i, engine(worker), &stop_) ? Outcome::kResult : Outcome::kStopped;
+    } catch (...) {
+      fault = std::current_exception();
+      outcome = Outcome::kFailed;
+      stop_ = true;
     }
+    {
+      std::lock_guard lock(mutex);
+      outcomes[i] = outcome;
+      faults[i] = std::move(fault);
+      ++done;
+    }
+    changed.notify_all();
+  };
+  auto work = [&](size_t worker) {
+    for (size_t k; !stopping() && (k = next.fetch_add(1)) < chains;)
+      for (size_t i = k * chain; i < std::min(items, (k + 1) * chain) && !stopping(); ++i) runItem(i, worker);
     {
       std::lock_guard lock(mutex);
       --working;

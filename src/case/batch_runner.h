@@ -22,7 +22,7 @@
 //   snapshot of the other unit system, before each item, so every item gives
 //   bit for bit what it gives in a new process.
 // - Workers. `jobs` engines side by side, the cores available when 0; a run
-//   uses no more workers than it has items.
+//   uses no more workers than it has items (chains of items, when chained).
 // - Order. `deliver(i, result)` is called on the calling thread in item
 //   order, as soon as item i and every item before it are done.
 // - Progress. `progress(done)` (if set) is called on the calling thread with
@@ -64,6 +64,10 @@ struct BatchOptions {
   std::function<void(size_t done)> progress;           // on the calling thread
   std::chrono::duration<double> progressInterval{0.1};  // seconds between progress calls, at most
   const CancelFlag* cancel = nullptr;                   // the caller's stop request
+  // Items handed out in chains of this many consecutive ones, each chain to
+  // one worker that runs its items in order on its engine (an ordered batch
+  // whose items start from the one before: cases::warmStartChain).
+  size_t chain = 1;
 };
 
 class BatchRunner {

@@ -49,6 +49,10 @@ struct EngineSnapshot;
 }  // namespace zelbar
 
 namespace zelbar::cases {
+struct ConvergedMatrix;
+}  // namespace zelbar::cases
+
+namespace zelbar::cases {
 
 inline constexpr int kCaseFormatVersion = 1;  // "zelbar_case" written and the newest read
 
@@ -114,6 +118,14 @@ struct Case {
     std::array<double, 3> volumes{};  // process, reactivation, purge: scfm / m³/h
     bool operator==(const VelocityCalculator&) const = default;
   } velocityCalculator;
+  // How the case is run, not a value of the window.
+  struct Solver {
+    // In an ordered batch at a fixed speed (without the purge feedback),
+    // start from the matrix the case before it converged to instead of the usual uniform matrix: fewer
+    // cycles, results within the cyclic convergence test of a cold start.
+    bool warmStart = false;
+    bool operator==(const Solver&) const = default;
+  } solver;
 
   bool operator==(const Case&) const = default;
 };
@@ -274,6 +286,7 @@ struct RunResult {
   long evaluations = 0;            // cell steps of the last solver run
   std::vector<Trial> trials;       // of the speed search, empty without it
   std::optional<Profiles> profiles;  // of the last solver run, when recorded and it reached its results or its cycle limit
+  bool warmStarted = false;          // the solver started from the matrix of the case before it
 };
 
 struct RunOptions {
@@ -343,13 +356,26 @@ class CaseEngine {
   std::unique_ptr<const EngineSnapshot> started_;
   std::unique_ptr<const EngineSnapshot> otherUnits_;  // the start-up, then the other unit system chosen
   size_t startMessages_ = 0;  // messages the start-up left in the headless message box
+  friend RunResult runCase(CaseEngine&, const Case&, std::optional<UnitSystem>, const CancelFlag*, bool, bool);
+  std::unique_ptr<ConvergedMatrix> lastMatrix_;  // of the last case, when it may warm-start the next
 };
 
 // Runs a case on a case engine, as `runCase(c, options)` runs it in a new
 // engine of the engine's locale, recording the profiles when asked. Throws
 // RuntimeError when the engine's start-up fails.
+//
+// `chained`: the case follows the engine's last case in an ordered batch.
+// When it asks for a warm start (solver.warm_start) at a fixed speed without
+// the purge feedback, and that last case reached its results so, its solver
+// starts from the matrix the last case converged to; the result says so.
 RunResult runCase(CaseEngine& engine, const Case& c, std::optional<UnitSystem> units = {},
-                  const CancelFlag* cancel = nullptr, bool profiles = false);
+                  const CancelFlag* cancel = nullptr, bool profiles = false, bool chained = false);
+
+// The number of consecutive items of an ordered batch of `items` that run
+// as one chain, each warm-started from the one before it: a chain's first
+// item starts cold. It depends on the number of items only, not on the
+// workers, so that a batch gives the same results on any machine.
+size_t warmStartChain(size_t items);
 // Runs a case in the given engine (applied, then "Calculate"); results from
 // its model state, the profiles when the engine records (setRecording).
 RunResult runCase(Engine& engine, const Case& c, std::optional<UnitSystem> units = {});

@@ -71,6 +71,7 @@ const std::vector<Field>& fields() {
       {"velocity_calculator.rotor_diameter_mm", NumberRef([](Case& c) -> double& { return c.velocityCalculator.rotorDiameterMm; }), Q::None, B::TextBox, "txtcRotorDiam"},
       {"velocity_calculator.open_area_pct", NumberRef([](Case& c) -> double& { return c.velocityCalculator.openAreaPct; }), Q::None, B::TextBox, "txtcPercentArea"},
       {"velocity_calculator.volumes", VolumesRef([](Case& c) -> std::array<double, 3>& { return c.velocityCalculator.volumes; }), Q::Volume, B::Volumes, "txtcAirVol(0)"},
+      {"solver.warm_start", BoolRef([](Case& c) -> bool& { return c.solver.warmStart; }), Q::None, B::RunOption, ""},
   };
   // clang-format on
   return table;

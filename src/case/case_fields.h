@@ -35,6 +35,7 @@ enum class Binding {
   Isotherms,   // the checked isotherm boxes
   Volumes,     // the three air volume boxes
   EnergyBalance,  // the solver's cell step: no control of the window
+  RunOption,   // how the case is run: not in the window (`control` empty)
 };
 
 // The physical range of a number: from `low` to `high`, each bound included

@@ -1,5 +1,6 @@
 // Running a case: the engine's start, the design case it holds, and the
 // results of a calculation taken from the model state at full precision.
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -113,6 +114,11 @@ RunResult runCase(const Case& c, const RunOptions& options) {
   return runCase(engine, c, options.units, options.cancel, options.profiles);
 }
 
+// The matrix entering the process section in the periodic state of a case.
+struct ConvergedMatrix {
+  MatrixStart matrix;
+};
+
 CaseEngine::CaseEngine(const Locale& locale) : locale_(locale) {}
 CaseEngine::~CaseEngine() = default;
 
@@ -152,10 +158,32 @@ Engine& CaseEngine::fresh(UnitSystem units, const CancelFlag* cancel) {
 }
 
 RunResult runCase(CaseEngine& engine, const Case& c, std::optional<UnitSystem> units, const CancelFlag* cancel,
-                  bool profiles) {
+                  bool profiles, bool chained) {
   Engine& e = engine.fresh(c.units, cancel);
   setRecording(e, profiles);
-  return runCase(e, c, units);
+  // A speed search runs the wheel at many speeds, and the purge feedback
+  // runs it four times, each feeding the next: their runs keep their start
+  // (four warm runs in a row drift from the cold result by more than one
+  // run's cyclic convergence test).
+  const bool fixedSpeed = !c.rotor.search && !c.purgeToReactivation;
+  const bool warm = chained && c.solver.warmStart && fixedSpeed && engine.lastMatrix_;
+  RotorSolver& solver = e.frmMain.solver;
+  if (warm) solver.warmStart = engine.lastMatrix_->matrix;
+  RunResult r = runCase(e, c, units);
+  solver.warmStart.reset();
+  r.warmStarted = warm;
+  if (r.results && fixedSpeed && c.solver.warmStart)
+    engine.lastMatrix_ = std::make_unique<ConvergedMatrix>(ConvergedMatrix{solver.processEntry()});
+  else
+    engine.lastMatrix_.reset();
+  return r;
+}
+
+size_t warmStartChain(size_t items) {
+  // Enough chains to keep the cores of a large machine busy, each long
+  // enough that its cold first case costs little.
+  constexpr size_t kChains = 64, kMinChain = 8;
+  return std::max(kMinChain, (items + kChains - 1) / kChains);
 }
 
 namespace {
@@ -236,6 +264,7 @@ ordered_json runResultToJson(const RunResult& r) {
   }
   j["cycles"] = r.cycles;
   j["evaluations"] = r.evaluations;
+  if (r.input.solver.warmStart) j["warm_started"] = r.warmStarted;
   j["trials"] = ordered_json::array();
   for (const Trial& t : r.trials) j["trials"].push_back({{"speed", t.speed}, {"outlet_moisture", t.outletMoisture}});
   if (r.profiles) j["profiles"] = profilesToJson(*r.profiles);

@@ -262,6 +262,7 @@ void enter(Engine& e, const Case& given, const Field& f) {
     case Binding::EnergyBalance:
       w.solver.energyBalance = parseEnergyBalance(std::get<detail::TextRef>(f.ref)(c)).value_or(EnergyBalance::Classic);
       break;
+    case Binding::RunOption: break;  // the case runner's, not the window's
   }
 }
 
@@ -363,6 +364,7 @@ Case readCase(const Engine& engine) {
       case Binding::EnergyBalance:
         std::get<detail::TextRef>(f.ref)(c) = std::string(energyBalanceName(w.solver.energyBalance));
         break;
+      case Binding::RunOption: break;  // not held by the window: the default
     }
   }
   return c;

@@ -117,6 +117,11 @@ void RotorSolver::loadingBounds() {
 
 void RotorSolver::initialProfile() {
   R3 = s_->Sect3Fraction > 0 ? div(s_->RotorDepth * RhoMatrix, t3 * G3) : 0;
+  if (warmStart) {
+    Wd = warmStart->loading;
+    Td = warmStart->temperature;
+    return;
+  }
   for (int j = 0; j <= static_cast<int>(DepthCells); ++j) {
     Wd[j] = Wmin;
     Td[j] = TmaxIn;
@@ -635,6 +640,7 @@ void RotorSolver::runPass(const Pass& pass) {
 }
 
 void RotorSolver::processPass() {
+  processEntry_ = {Wd, Td};
   const Pass pass = beginPass(1, G1, s_->Sect1Fraction, s_->Sect1Ti, s_->Sect1Wi);
   R1 = Rcur;
   runPass(pass);
@@ -726,9 +732,11 @@ void RotorSolver::iterate() {
   double tPrev = 0;
   // With a section 3 the first cycle starts at its pass, from the uniform
   // profile; its balances would use section 2 outlets that this run has not
-  // computed, so that cycle always goes on to the next.
+  // computed, so that cycle always goes on to the next. A warm start holds
+  // the matrix entering the process section, and starts there.
   bool firstCycle = true;
-  bool startAtSect3 = f3 > 0;
+  const bool beganAtSect3 = f3 > 0 && !warmStart;
+  bool startAtSect3 = beganAtSect3;
   if (!startAtSect3) processPass();
 
   for (;;) {
@@ -757,7 +765,7 @@ void RotorSolver::iterate() {
       sect3Pass();
       if (!s_->FlowDir3) reverseProfiles();
     }
-    const bool skipBalances = firstCycle && f3 > 0;
+    const bool skipBalances = firstCycle && beganAtSect3;
     startAtSect3 = false;
     firstCycle = false;
     // C5

@@ -125,6 +125,12 @@ struct RunRecord {
   std::vector<CycleRecord> cycles;
 };
 
+// The matrix as it enters the process section: loading (kg/kg) and
+// temperature (°C) by depth cell from the process inlet face.
+struct MatrixStart {
+  Profile loading{}, temperature{};
+};
+
 class RotorSolver {
  public:
   RotorSolver(ModelState& s, const sorbent::SorbentParams& sorbent) : s_(&s), sorbent_(&sorbent) {}
@@ -158,6 +164,11 @@ class RotorSolver {
   // closure of the third phase leaves the reactivation outlet as the march
   // gives it.
   EnergyBalance energyBalance = EnergyBalance::Classic;
+  // Start a run's cycles from this matrix entering the process section (a
+  // warm start from the periodic state of a neighbouring case) instead of
+  // the uniform matrix at the lower loading bound and the hottest inlet;
+  // unset for the usual start.
+  std::optional<MatrixStart> warmStart;
 
   // Cell iterations counted so far; it persists for the engine's life and
   // starts at 0 only for the engine's first cell ever.
@@ -166,6 +177,9 @@ class RotorSolver {
   const Profile& loadingProfile() const { return Wd; }
   // Matrix temperature per depth cell, °C, as the last pass left it.
   const Profile& temperatureProfile() const { return Td; }
+  // The matrix as it entered the last process pass: after a run that
+  // reached its periodic state, that state's, to warm-start the next case.
+  const MatrixStart& processEntry() const { return processEntry_; }
 
   // Results of the first phase: the hottest inlet (°C), the RH bounds of
   // the matrix, the reference saturation pressure (atm) and the loading
@@ -342,6 +356,7 @@ class RotorSolver {
   // ln of the maximum loading for the Freundlich isotherm, taken once a run
   // where it cannot fault; else every cell takes it and meets its fault.
   std::optional<double> logMaxLoading_;
+  MatrixStart processEntry_;  // the matrix entering the last process pass
   int passOfRun_ = 0;  // passes marched so far in this run
 
   // Iterations of the cell being stepped; it persists for the engine's life:

@@ -40,7 +40,10 @@ HourSolver::Evaluation HourSolver::evaluate(const weather::Hour& h, std::optiona
   Evaluation e;
   e.value = value;
   e.hourCase = hourCase(y_, w_, h, value);
-  e.run = cases::runCase(engine_, e.hourCase, units_, cancel_);
+  // Each run after the first of the task's hours may warm-start from the one
+  // before it (solver.warm_start): the hour before, or the last trial.
+  e.run = cases::runCase(engine_, e.hourCase, units_, cancel_, false, chained_);
+  chained_ = true;
   ++runs_;
   if (e.run.error && e.run.error->number == err::kCancelled) throw HourCancelled{};
   if (!e.run.results) return e;

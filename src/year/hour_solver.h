@@ -44,6 +44,7 @@ class HourSolver {
   FaceAreas areas_;
   double setPointW_ = 0, toleranceW_ = 0;  // kg/kg
   int runs_ = 0;
+  bool chained_ = false;  // a run before on this engine: the hours follow one another
 };
 
 }  // namespace zelbar::year::detail

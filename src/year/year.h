@@ -132,6 +132,7 @@ struct YearSummary {
   std::vector<size_t> failedHours, leftOutHours;  // indices of the weather file's hours
   int elevationClamped = 0;
   long runs = 0;
+  long warmStartedHours = 0;  // whose reported run started from the run before it
   std::vector<std::string> warnings;  // about the year as a whole
 };
 

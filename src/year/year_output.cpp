@@ -143,6 +143,7 @@ std::string summaryJson(const YearSummary& s) {
   j["left_out_hours"] = s.leftOutHours;
   j["elevation_clamped_hours"] = s.elevationClamped;
   j["detailed_runs"] = s.runs;
+  if (s.warmStartedHours > 0) j["warm_started_hours"] = s.warmStartedHours;
   j["warnings"] = s.warnings;
   return j.dump(2) + "\n";
 }

@@ -101,6 +101,7 @@ YearSummary summarize(const std::vector<HourResult>& hours, cases::UnitSystem un
     if (!h.usable) s.leftOutHours.push_back(h.index);
     s.elevationClamped += h.elevationClamped;
     s.runs += h.runs;
+    s.warmStartedHours += h.run && h.run->warmStarted;
   }
   for (MonthTotals* t : [&] {
          std::vector<MonthTotals*> all{&s.year};

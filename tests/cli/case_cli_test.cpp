@@ -244,6 +244,27 @@ TEST_F(CaseCommands, SweepOverABaseCaseSetsDottedKeys) {
   EXPECT_EQ(zelbar("sweep --base " + (dir_ / "none.json").string() + " " + table).status, 2);
 }
 
+// A warm-started sweep runs in chains of 8 consecutive rows whatever the
+// workers; each row after a chain's first starts warm, and says so.
+TEST_F(CaseCommands, AWarmStartedSweepSaysWhichRowsStartedWarmOnAnyNumberOfWorkers) {
+  std::string table = "rotor.search,process.temperature\n";
+  for (int i = 0; i < 10; ++i) table += "false," + std::to_string(80 + i) + "\n";
+  const std::string base = (examples() / "design_ip.json").string(), rows = file("warm.csv", table);
+  const Result one = zelbar("sweep -j 1 --warm-start --base " + base + " " + rows);
+  ASSERT_EQ(one.status, 0) << err_;
+  EXPECT_EQ(zelbar("sweep -j 3 --warm-start --base " + base + " " + rows).out, one.out);
+  std::istringstream lines(one.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_TRUE(line.ends_with(",warm_started")) << line;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(line.ends_with(i % 8 == 0 ? ",false" : ",true")) << "row " << i + 1 << ": " << line;
+  }
+  EXPECT_EQ(zelbar("sweep -j 1 --base " + base + " " + rows).out.find("warm_started"), std::string::npos);
+  EXPECT_NE(zelbar("sweep --warm-start " + rows).status, 0);  // the host sweep's rows are the component's
+}
+
 // Cases that leave the window otherwise than they found it, run one after
 // another on one engine: each gives what it gives alone in a new process.
 TEST_F(CaseCommands, ManyCasesInOneRunGiveWhatEachGivesAlone) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "solver/rotor_solver.h"
 #include "support/run_program.h"
 #include "year/year_units.h"
 
@@ -86,6 +89,40 @@ TEST(YearRun, ControlNoneIsEachHoursCaseRunAlone) {
       }
     }
   }
+}
+
+// Warm-started hours of a year (each from the matrix of the hour before, a
+// day a chain) stay within twice the cycle test's tolerance of cold starts
+// (each run within it of the periodic state), and
+// every hour but a day's first starts warm.
+TEST(YearRun, WarmStartedHoursStayWithinTheCycleTestsOfColdStarts) {
+  const auto w = sharedWeather("723170TYA.CSV");
+  if (!w) GTEST_SKIP() << "no shared weather files at " << kWeatherDir;
+  YearCase y = yearOf("design_ip.json");
+  y.base.rotor.search = false;
+  YearOptions options;
+  for (size_t start : {0, 2400, 4800}) // a winter, a spring and a summer day and the next
+    for (size_t k = 0; k < 48; ++k) options.hours.push_back(start + k);
+  options.jobs = 2;
+  const Year cold = runYear(y, *w, options);
+  y.base.solver.warmStart = true;
+  const Year warm = runYear(y, *w, options);
+  ASSERT_EQ(warm.hours.size(), cold.hours.size());
+  double worstC = 0, worstMoisture = 0;  // °C, gr/lb
+  for (size_t i = 0; i < warm.hours.size(); ++i) {
+    const HourResult &a = warm.hours[i], &b = cold.hours[i];
+    ASSERT_TRUE(a.on && !a.failed && b.on && !b.failed) << a.index;
+    EXPECT_EQ(a.run->warmStarted, i % 24 != 0) << a.index;
+    worstC = std::max(worstC, std::abs(a.processOutletTemperature - b.processOutletTemperature) / 1.8);
+    worstMoisture = std::max(worstMoisture, std::abs(a.processOutletMoisture - b.processOutletMoisture));
+  }
+  EXPECT_EQ(warm.summary.warmStartedHours, static_cast<long>(warm.hours.size() - warm.hours.size() / 24));
+  // Real weather moves more from hour to hour than a smooth day: the warm
+  // and the cold run each stop within the cycle test of the periodic state,
+  // from either side of it.
+  EXPECT_LE(worstC, 2 * kCycleTempTolC);
+  std::printf("year: largest deviation from cold starts %.5f degC, %.5f gr/lb over %zu hours\n", worstC,
+              worstMoisture, warm.hours.size());
 }
 
 // Under each control the supply of every hour the wheel meets lies within
