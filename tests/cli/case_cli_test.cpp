@@ -423,17 +423,22 @@ TEST_F(CaseCommands, InputMistakesAreAnsweredWithWhatWasMeant) {
   const std::string host = file("host.json", R"({"iSect1Ti": 86, "iDLL": true})");
   const std::string table = file("table.csv", "process.temperature,rotor.speed\n80,10\n");
   const std::string typo = file("typo.json", R"({"zelbar_case": 1, "rotor": {"sped": 3}})");
-  const struct {
+  struct Mistake {
     std::string args;
     const char* says;
-  } mistakes[] = {
+  };
+  std::vector<Mistake> mistakes = {
       {"calc " + caseFile, "it is a case file, which `zelbar run` runs"},
       {"run " + host, "it holds calls of the public class, which `zelbar calc` runs"},
-      {"fit --base " + fixedSpeed + " --points " + table + " --params rate_constant",
-       "it is a table of case keys, which `zelbar sweep --base CASE.json` runs"},
       {"sweep " + table, "it is a table of case keys, which `zelbar sweep --base CASE.json` runs"},
       {"run " + typo, "\"rotor.sped\" is not a case key (did you mean \"rotor.speed\"?)"},
   };
+#ifdef ZELBAR_WITH_FIT
+  mistakes.push_back({"fit --base " + fixedSpeed + " --points " + table + " --params rate_constant",
+                      "it is a table of case keys, which `zelbar sweep --base CASE.json` runs"});
+#else
+  static_cast<void>(fixedSpeed);
+#endif
   for (const auto& m : mistakes) {
     EXPECT_EQ(zelbar(m.args).status, 2) << m.args;
     EXPECT_NE(err_.find(m.says), std::string::npos) << m.args << ": " << err_;
