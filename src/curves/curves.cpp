@@ -9,6 +9,7 @@
 #include "fit/point_runner.h"
 #include "model/units.h"
 #include "year/air_energy.h"
+#include "year/year_units.h"
 #include "psychro/psychrometrics.h"
 #include "toolkit/convert.h"
 
@@ -27,16 +28,14 @@ constexpr int kPointsPerBatch = 4;  // a worker's points between two progress re
 
 std::string plain(double v) { return numberToText(v, Locale::invariant()); }
 
-bool isSi(UnitSystem u) { return u == UnitSystem::SI; }
-
 // Case units from the window's inch-pound units, and to the curves' units.
-double temperatureFromF(double f, UnitSystem u) { return isSi(u) ? units::celsiusFromFahrenheit(f) : f; }
-double moistureFromGrLb(double gr, UnitSystem u) { return isSi(u) ? gr / units::kGrainsPerLb * units::kGramsPerKg : gr; }
-double velocityFromFpm(double fpm, UnitSystem u) { return isSi(u) ? fpm * units::kMpsPerFpm : fpm; }
-double celsius(double t, UnitSystem u) { return isSi(u) ? t : units::celsiusFromFahrenheit(t); }
-double kgPerKg(double m, UnitSystem u) { return m / (isSi(u) ? units::kGramsPerKg : units::kGrainsPerLb); }
-double metresPerSecond(double v, UnitSystem u) { return isSi(u) ? v : v * units::kMpsPerFpm; }
-double feet(double elevation, UnitSystem u) { return isSi(u) ? elevation / units::kMetresPerFoot : elevation; }
+double temperatureFromF(double f, UnitSystem u) { return year::isSI(u) ? units::celsiusFromFahrenheit(f) : f; }
+double moistureFromGrLb(double gr, UnitSystem u) { return year::isSI(u) ? gr / units::kGrainsPerLb * units::kGramsPerKg : gr; }
+double velocityFromFpm(double fpm, UnitSystem u) { return year::isSI(u) ? fpm * units::kMpsPerFpm : fpm; }
+double celsius(double t, UnitSystem u) { return year::temperatureC(u, t); }
+double kgPerKg(double m, UnitSystem u) { return year::moistureKgKg(u, m); }
+double metresPerSecond(double v, UnitSystem u) { return year::isSI(u) ? v : v * units::kMpsPerFpm; }
+double feet(double elevation, UnitSystem u) { return year::isSI(u) ? elevation / units::kMetresPerFoot : elevation; }
 
 struct Axis {
   const char* option;
@@ -64,7 +63,7 @@ Range chosenRange(const std::optional<Range>& given, const Axis& axis) {
 
 // The sixteen-term form takes logarithms of its inputs in the curves' units.
 void checkLogarithms(const Box& box, UnitSystem u) {
-  const char* t = isSi(u) ? "0 °C" : "32 °F";
+  const char* t = year::isSI(u) ? "0 °C" : "32 °F";
   if (!(box.low.edbC > 0))
     throw CurvesInputError(std::string("--temperature: the sixteen-term form takes the logarithm of the dry bulb in "
                                        "°C, so the range must lie above ") + t, "--temperature");
@@ -102,7 +101,7 @@ std::vector<Inlet> unsaturated(const std::vector<Inlet>& points, const Site& sit
 std::string inletText(const Inlet& x, UnitSystem u) {
   static constexpr std::array<const char*, 3> ip = {"°F", "gr/lb", "sfpm"}, si = {"°C", "g/kg", "m/s"};
   const auto v = inletInCaseUnits(x, u);
-  const auto& names = isSi(u) ? si : ip;
+  const auto& names = year::isSI(u) ? si : ip;
   std::ostringstream text;
   text << plain(v[0]) << " " << names[0] << ", " << plain(v[1]) << " " << names[1] << ", " << plain(v[2]) << " "
        << names[2];
@@ -117,8 +116,8 @@ class PointCases {
     const UnitSystem u = base_.units;
     cases::Case c = base_;
     const double ratio = base_.process.velocity != 0 ? metresPerSecondInCase(x.velMps) / base_.process.velocity : 1;
-    c.process.temperature = isSi(u) ? x.edbC : units::fahrenheitFromCelsius(x.edbC);
-    c.process.moisture = x.ewKgKg * (isSi(u) ? units::kGramsPerKg : units::kGrainsPerLb);
+    c.process.temperature = year::temperatureOfC(u, x.edbC);
+    c.process.moisture = year::moistureOfKgKg(u, x.ewKgKg);
     c.process.velocity = metresPerSecondInCase(x.velMps);
     c.reactivation.moisture = c.process.moisture;
     if (!fixed_) c.reactivation.velocity = base_.reactivation.velocity * ratio;
@@ -131,7 +130,7 @@ class PointCases {
   }
 
  private:
-  double metresPerSecondInCase(double mps) const { return isSi(base_.units) ? mps : mps / units::kMpsPerFpm; }
+  double metresPerSecondInCase(double mps) const { return year::isSI(base_.units) ? mps : mps / units::kMpsPerFpm; }
   const cases::Case& base_;
   bool fixed_;
 };
@@ -206,7 +205,7 @@ double regenerationEnergy(double fromC, double toC, double w, double removed, do
 }
 
 double inCaseUnits(Quantity q, double d, UnitSystem u) {
-  const bool si = isSi(u);
+  const bool si = year::isSI(u);
   switch (q) {
     case Quantity::LeavingDryBulb: return si ? d : d * 1.8;
     case Quantity::LeavingHumidityRatio: return d * (si ? units::kGramsPerKg : units::kGrainsPerLb);
@@ -219,11 +218,11 @@ double inCaseUnits(Quantity q, double d, UnitSystem u) {
 const char* caseUnitName(Quantity q, UnitSystem u) {
   static constexpr std::array<const char*, kQuantities> ip = {"°F", "gr/lb", "BTU/lb", "sfpm"};
   static constexpr std::array<const char*, kQuantities> si = {"°C", "g/kg", "kJ/kg", "m/s"};
-  return (isSi(u) ? si : ip)[static_cast<size_t>(q)];
+  return (year::isSI(u) ? si : ip)[static_cast<size_t>(q)];
 }
 
 std::array<double, 3> inletInCaseUnits(const Inlet& x, UnitSystem u) {
-  if (isSi(u)) return {x.edbC, x.ewKgKg * units::kGramsPerKg, x.velMps};
+  if (year::isSI(u)) return {x.edbC, x.ewKgKg * units::kGramsPerKg, x.velMps};
   return {units::fahrenheitFromCelsius(x.edbC), x.ewKgKg * units::kGrainsPerLb, x.velMps / units::kMpsPerFpm};
 }
 
@@ -256,7 +255,7 @@ Curves makeCurves(const cases::Case& base, const Options& o) {
   cases::CaseEngine probe;
   const Engine& engine = probe.fresh();
   const RangeLimits& L = engine.frmMain.limits;
-  const bool si = isSi(u);
+  const bool si = year::isSI(u);
   const Axis temperature{"--temperature", "temperature", si ? "°C" : "°F",
                          {temperatureFromF(L.Sect1TiMin, u), temperatureFromF(L.Sect1TiMax, u)},
                          {temperatureFromF(kDefaultTemperatureF.min, u), temperatureFromF(kDefaultTemperatureF.max, u)}};
